@@ -1,0 +1,85 @@
+// Conversion speed: 64 MiB of Cyrillic-heavy text with the sample table,
+// beside a plain memcpy of the same output size.
+#include "Convert.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <malloc.h>
+#include <random>
+
+using namespace sorvinta;
+
+namespace {
+
+constexpr std::size_t InputSize = 64u << 20;
+
+// About 60 % Cyrillic letters, the rest Latin markup, blanks, digits and CR LF.
+const std::string& sampleText() {
+    static const std::string text = [] {
+        std::mt19937 random(1251);
+        const std::string ascii = "<p>abc 0123456789 =\"/;&";
+        std::string t;
+        t.reserve(InputSize);
+        while (t.size() < InputSize) {
+            const unsigned r = random() % 100;
+            if (r < 60)
+                t += static_cast<char>(0xC0 + random() % 64);
+            else if (r < 98)
+                t += ascii[random() % ascii.size()];
+            else
+                t += "\r\n";
+        }
+        t.resize(InputSize);
+        return t;
+    }();
+    return text;
+}
+
+const ConvTable& sampleTable() {
+    static const ConvTable table = [] {
+        ConvTable t;
+        LoadConvTable(t, SAMPLE_TABLE);
+        return t;
+    }();
+    return table;
+}
+
+void BM_ConvertText(benchmark::State& state) {
+    const std::string& text = sampleText();
+    int lastPercent = -1;
+    for (auto _ : state) {
+        Text out = ConvertText(text, sampleTable(), [&](int p) { lastPercent = p; });
+        benchmark::DoNotOptimize(out.data());
+        state.counters["output_MiB"] = static_cast<double>(out.size()) / (1 << 20);
+    }
+    benchmark::DoNotOptimize(lastPercent);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ConvertText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MemcpyOfOutputSize(benchmark::State& state) {
+    const std::size_t outputSize = CodeIndex(sampleTable()).convertedSize(sampleText());
+    const std::string source(outputSize, 'x');
+    for (auto _ : state) {
+        std::string copy;
+        copy.resize(outputSize);
+        std::memcpy(copy.data(), source.data(), outputSize);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    // Counted per input byte, so the two rates compare directly.
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleText().size()));
+}
+BENCHMARK(BM_MemcpyOfOutputSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Keep freed memory in the heap, so each iteration measures the work and not
+    // the kernel handing out fresh pages for the output (slow on virtual machines).
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,0 +1,40 @@
+// Files as the editors and the batch run see them: whole 8-bit texts, read and
+// written byte for byte, and the few path operations around them.
+#pragma once
+
+#include "Text.h"
+
+#include <string>
+#include <string_view>
+
+namespace sorvinta {
+
+// Every byte of a file. Throws "Cannot open file <nameInError>" when it cannot be
+// opened for reading (missing, a directory, no right to read).
+std::string ReadWholeFile(const std::string& path, const std::string& nameInError);
+
+// A file as an editor holds it: read whole, cut at the first NUL, every line
+// break made CR LF. Throws "Cannot open file <path>".
+Text LoadTextFile(const std::string& path);
+
+// Writes the text exactly, adding nothing. The bytes go into a new file beside
+// the target, which replaces the target only once every byte is written and
+// flushed, so a failed save leaves an existing file exactly as it was and no
+// stray file behind. A replaced file keeps its permissions; a symbolic link
+// stays a link and its target is replaced.
+// Throws "Cannot create file <path>" when the file cannot be created (missing
+// folder, a directory of that name, a read-only file) and "Stream write error"
+// when not every byte could be written (a full disk).
+void SaveTextFile(const std::string& path, std::string_view text);
+
+// Creates the folder and every missing folder above it. Throws "Unable to create
+// directory" for an empty name; any other failure is silent.
+void CreateFolder(const std::string& path);
+
+// What follows the last "/" of a path; the whole path when it has none.
+std::string ExtractFileName(const std::string& path);
+
+// The path up to and including its last "/"; empty when it has none.
+std::string ExtractFilePath(const std::string& path);
+
+} // namespace sorvinta

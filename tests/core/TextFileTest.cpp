@@ -1,0 +1,166 @@
+#include "TextFile.h"
+
+#include "TestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+using namespace sorvinta;
+using sorvinta::test::FolderEntries;
+using sorvinta::test::ReadFile;
+using sorvinta::test::TempDir;
+using sorvinta::test::WriteFile;
+using ::testing::ElementsAre;
+namespace fs = std::filesystem;
+
+TEST(NormalizeEditorText, MakesEveryBreakCrLfAndCutsAtNul) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"a\nb", "a\r\nb"},
+        {"a\rb\r", "a\r\nb\r\n"},
+        {"a\r\nb", "a\r\nb"},
+        {"a\n\rb", "a\r\n\r\nb"},
+        {"\r\r\n\n", "\r\n\r\n\r\n"},
+        {std::string("ab\0cd", 5), "ab"},
+        {std::string("a\r\0\n", 4), "a\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizeEditorText(c.in), c.out) << c.in;
+}
+
+TEST(LineBreakNormalizer, GivesTheSameForEverySplit) {
+    const std::string input = std::string("x\r\ny\r\rz\n\r\n\r", 12) + std::string("\0tail", 5);
+    const std::string whole = NormalizeEditorText(input);
+    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+        LineBreakNormalizer normalizer;
+        std::string out;
+        normalizer.feed(std::string_view(input).substr(0, cut), out);
+        normalizer.feed(std::string_view(input).substr(cut), out);
+        EXPECT_EQ(out, whole) << "cut at " << cut;
+    }
+}
+
+class TextFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(TextFileTest, LoadNormalisesTheFile) {
+    WriteFile(dir.file("in.wml"), std::string("a\nb\rc\0d", 7));
+    EXPECT_EQ(LoadTextFile(dir.file("in.wml")), "a\r\nb\r\nc");
+}
+
+TEST_F(TextFileTest, LoadFailsForMissingFileAndDirectory) {
+    EXPECT_THROW_MSG(LoadTextFile(dir.file("none.wml")), "Cannot open file " + dir.file("none.wml"));
+    EXPECT_THROW_MSG(LoadTextFile(dir.path().string()), "Cannot open file " + dir.path().string());
+}
+
+TEST_F(TextFileTest, SaveWritesExactlyTheText) {
+    const std::string text("\xE0\r\n\x01\xFF", 5);
+    SaveTextFile(dir.file("out.wml"), text);
+    EXPECT_EQ(ReadFile(dir.file("out.wml")), text);
+    SaveTextFile(dir.file("out.wml"), "");
+    EXPECT_EQ(ReadFile(dir.file("out.wml")), "");
+    EXPECT_THAT(FolderEntries(dir.path()), ElementsAre("out.wml"));
+}
+
+TEST_F(TextFileTest, SaveNewFileFollowsTheUmask) {
+    const mode_t saved = ::umask(022);
+    SaveTextFile(dir.file("new.wml"), "x");
+    ::umask(saved);
+    EXPECT_EQ(fs::status(dir.file("new.wml")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+}
+
+TEST_F(TextFileTest, SaveKeepsPermissionsOfReplacedFile) {
+    WriteFile(dir.file("out.wml"), "old");
+    fs::permissions(dir.file("out.wml"), fs::perms::owner_read | fs::perms::owner_write |
+                                             fs::perms::owner_exec);
+    SaveTextFile(dir.file("out.wml"), "new");
+    EXPECT_EQ(ReadFile(dir.file("out.wml")), "new");
+    EXPECT_EQ(fs::status(dir.file("out.wml")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
+}
+
+TEST_F(TextFileTest, SaveThroughSymlinkReplacesTheTarget) {
+    fs::create_directory(dir.file("real"));
+    WriteFile(dir.file("real/target.wml"), "old");
+    fs::create_symlink("real/target.wml", dir.file("link.wml"));
+    SaveTextFile(dir.file("link.wml"), "new");
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.wml")));
+    EXPECT_EQ(ReadFile(dir.file("real/target.wml")), "new");
+    EXPECT_THAT(FolderEntries(dir.path() / "real"), ElementsAre("target.wml"));
+}
+
+TEST_F(TextFileTest, SaveRefusesWhatCannotBeCreated) {
+    fs::create_directory(dir.file("sub"));
+    WriteFile(dir.file("ro.wml"), "keep");
+    fs::permissions(dir.file("ro.wml"), fs::perms::owner_read);
+    const std::string targets[] = {dir.file("missing/out.wml"), dir.file("sub"), dir.file("ro.wml")};
+    for (const auto& target : targets)
+        EXPECT_THROW_MSG(SaveTextFile(target, "x"), "Cannot create file " + target);
+    EXPECT_EQ(ReadFile(dir.file("ro.wml")), "keep");
+    EXPECT_THAT(FolderEntries(dir.path()), ElementsAre("ro.wml", "sub"));
+}
+
+// A disk that fills mid-write, made with a file-size limit in a child process:
+// the error is reported and the old file is untouched, with nothing left beside it.
+TEST_F(TextFileTest, FailedWriteKeepsTheOldFileWhole) {
+    const std::string target = dir.file("out.wml");
+    const std::string old(300, 'o');
+    WriteFile(target, old);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            SaveTextFile(target, std::string(1000, 'n'));
+        } catch (const Error& error) {
+            ::_exit(std::string(error.what()) == "Stream write error" ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: nothing thrown, 2: another message";
+    EXPECT_EQ(ReadFile(target), old);
+    EXPECT_THAT(FolderEntries(dir.path()), ElementsAre("out.wml"));
+}
+
+TEST_F(TextFileTest, CreateFolderMakesParentsAndRefusesEmptyName) {
+    CreateFolder(dir.file("a/b/c"));
+    EXPECT_TRUE(fs::is_directory(dir.file("a/b/c")));
+    CreateFolder(dir.file("a/b/c"));
+    WriteFile(dir.file("file"), "");
+    CreateFolder(dir.file("file/sub")); // fails silently
+    EXPECT_THROW_MSG(CreateFolder(""), "Unable to create directory");
+}
+
+TEST(PathParts, SplitAtTheLastSlashOnly) {
+    EXPECT_EQ(ExtractFileName("/home/u/a.wml"), "a.wml");
+    EXPECT_EQ(ExtractFileName("//a.wml"), "a.wml");
+    EXPECT_EQ(ExtractFileName("a.wml"), "a.wml");
+    EXPECT_EQ(ExtractFileName("/dir/c:\\x.wml"), "c:\\x.wml");
+    EXPECT_EQ(ExtractFilePath("/home/u/a.wml"), "/home/u/");
+    EXPECT_EQ(ExtractFilePath("a.wml"), "");
+}
+
+TEST(ErrorReportText, AppendsAFullStopAfterLettersAndDigits) {
+    EXPECT_EQ(ErrorReportText("Cannot open file convtable.txt"), "Cannot open file convtable.txt.");
+    EXPECT_EQ(ErrorReportText("Stream write error"), "Stream write error.");
+    EXPECT_EQ(ErrorReportText("file 7"), "file 7.");
+    EXPECT_EQ(ErrorReportText("done!"), "done!");
+    EXPECT_EQ(ErrorReportText("(x)"), "(x)");
+    EXPECT_EQ(ErrorReportText("end."), "end.");
+    EXPECT_EQ(ErrorReportText(""), "");
+    EXPECT_EQ(ErrorReportText("файл"), "файл.");
+}
