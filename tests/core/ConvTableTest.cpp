@@ -75,7 +75,8 @@ TEST(LookupCode, FollowsTheLookupRule) {
         {"8-bit character", {"\xE0", "0430"}, '\xE0', "0430"},
     };
     for (const auto& c : cases) {
-        const auto found = LookupCode(ConvTable(c.lines), c.character);
+        const ConvTable table(c.lines); // the code found is a view into the table
+        const auto found = LookupCode(table, c.character);
         EXPECT_EQ(found ? std::optional<std::string>(std::string(*found)) : std::nullopt, c.code)
             << c.name;
     }
