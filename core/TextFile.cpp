@@ -103,38 +103,73 @@ std::string ReadWholeFile(const std::string& path, const std::string& nameInErro
     return bytes;
 }
 
-Text LoadTextFile(const std::string& path) { return NormalizeEditorText(ReadWholeFile(path, path)); }
+Text LoadTextFile(const std::string& path) {
+    return NormalizeEditorText(ReadWholeFile(path, path));
+}
 
-void SaveTextFile(const std::string& path, std::string_view text) {
-    const std::string target = resolveLinks(path);
+SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path), target_(resolveLinks(path)) {
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && (S_ISDIR(old.st_mode) || isReadOnly(target, old)))
-        throw CannotCreateFile(path);
+    replacing_ = ::stat(target_.c_str(), &old) == 0;
+    if (replacing_ && (S_ISDIR(old.st_mode) || isReadOnly(target_, old)))
+        throw CannotCreateFile(path_);
+    mode_ = old.st_mode & 07777;
+    uid_ = old.st_uid;
+    gid_ = old.st_gid;
+    tempName_ = ExtractFilePath(target_) + "." + ExtractFileName(target_) + ".XXXXXX";
+    fd_ = ::mkostemp(tempName_.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        throw CannotCreateFile(path_);
+}
 
-    std::string tempName = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
-    FileDescriptor fd(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (!fd.valid())
-        throw CannotCreateFile(path);
-    auto fail = [&](Error error) {
-        fd.reset();
-        ::unlink(tempName.c_str());
-        return error;
-    };
-    if (!writeAll(fd.get(), text))
-        throw fail(StreamWriteError());
-    if (exists) {
-        ::fchmod(fd.get(), old.st_mode & 07777);
-        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+SafeFileWriter::~SafeFileWriter() {
+    discard();
+}
+
+void SafeFileWriter::discard() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!tempName_.empty())
+        ::unlink(tempName_.c_str());
+    tempName_.clear();
+}
+
+void SafeFileWriter::write(std::string_view bytes) {
+    if (fd_ < 0 || !writeAll(fd_, bytes)) {
+        discard();
+        throw StreamWriteError();
+    }
+}
+
+void SafeFileWriter::commit() {
+    if (fd_ < 0)
+        throw StreamWriteError();
+    if (replacing_) {
+        ::fchmod(fd_, static_cast<mode_t>(mode_));
+        if (::fchown(fd_, static_cast<uid_t>(uid_), static_cast<gid_t>(gid_)) != 0) {
             // Only root may give a file away; anyone else keeps the new file as theirs.
         }
     } else {
-        ::fchmod(fd.get(), 0666 & ~currentUmask());
+        ::fchmod(fd_, 0666 & ~currentUmask());
     }
-    if (::fsync(fd.get()) != 0 || !fd.reset())
-        throw fail(StreamWriteError());
-    if (::rename(tempName.c_str(), target.c_str()) != 0)
-        throw fail(CannotCreateFile(path));
+    const bool flushed = ::fsync(fd_) == 0;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!flushed || !closed) {
+        discard();
+        throw StreamWriteError();
+    }
+    if (::rename(tempName_.c_str(), target_.c_str()) != 0) {
+        discard();
+        throw CannotCreateFile(path_);
+    }
+    tempName_.clear();
+}
+
+void SaveTextFile(const std::string& path, std::string_view text) {
+    SafeFileWriter out(path);
+    out.write(text);
+    out.commit();
 }
 
 void CreateFolder(const std::string& path) {

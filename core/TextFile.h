@@ -27,6 +27,39 @@ Text LoadTextFile(const std::string& path);
 // when not every byte could be written (a full disk).
 void SaveTextFile(const std::string& path, std::string_view text);
 
+// The streaming form of SaveTextFile, for outputs written piece by piece:
+//
+//   SafeFileWriter out(path);  // the new file beside the target
+//   out.write(block);          // as often as needed
+//   out.commit();              // flushed, then it replaces the target
+//
+// A writer destroyed without a successful commit removes its new file and leaves
+// the target untouched. The target is looked at when the writer is made, so
+// reading the old file while writing its replacement works. Throws the messages
+// of SaveTextFile: "Cannot create file <path>" from the constructor or commit,
+// "Stream write error" from write or commit.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const std::string& path);
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+    ~SafeFileWriter();
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    void discard();
+
+    std::string path_;     // as given, for the messages
+    std::string target_;   // the file really replaced, links followed
+    std::string tempName_; // empty once committed or discarded
+    int fd_ = -1;
+    bool replacing_ = false;
+    unsigned mode_ = 0;
+    unsigned uid_ = 0, gid_ = 0;
+};
+
 // Creates the folder and every missing folder above it. Throws "Unable to create
 // directory" for an empty name; any other failure is silent.
 void CreateFolder(const std::string& path);

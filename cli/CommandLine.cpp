@@ -1,0 +1,178 @@
+#include "CommandLine.h"
+
+namespace sorvinta::cli {
+
+namespace {
+
+enum class Option { Table, OutputDir, Quiet, Help, Version, Unknown };
+
+Option shortOption(char c) {
+    switch (c) {
+    case 't':
+        return Option::Table;
+    case 'o':
+        return Option::OutputDir;
+    case 'q':
+        return Option::Quiet;
+    case 'h':
+        return Option::Help;
+    default:
+        return Option::Unknown;
+    }
+}
+
+Option longOption(const std::string& name) {
+    if (name == "table")
+        return Option::Table;
+    if (name == "output-dir")
+        return Option::OutputDir;
+    if (name == "quiet")
+        return Option::Quiet;
+    if (name == "help")
+        return Option::Help;
+    if (name == "version")
+        return Option::Version;
+    return Option::Unknown;
+}
+
+bool takesValue(Option option) {
+    return option == Option::Table || option == Option::OutputDir;
+}
+
+void apply(CommandLine& line, Option option, const std::string& value) {
+    switch (option) {
+    case Option::Table:
+        line.tablePath = value;
+        break;
+    case Option::OutputDir:
+        line.outputDir = value;
+        break;
+    case Option::Quiet:
+        line.quiet = true;
+        break;
+    case Option::Help:
+        line.help = true;
+        break;
+    case Option::Version:
+        line.version = true;
+        break;
+    case Option::Unknown:
+        break;
+    }
+}
+
+// Walks the arguments one by one; an option's value may be the next argument.
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+    CommandLine run() {
+        bool options = true;
+        for (next_ = 0; next_ < args_.size();) {
+            const std::string& arg = args_[next_++];
+            if (options && arg == "--")
+                options = false;
+            else if (options && arg.starts_with("--"))
+                parseLong(arg);
+            else if (options && arg.size() > 1 && arg[0] == '-')
+                parseShort(arg);
+            else
+                line_.files.push_back(arg);
+        }
+        check();
+        return line_;
+    }
+
+private:
+    void parseLong(const std::string& arg) {
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
+        const Option option = longOption(name);
+        if (option == Option::Unknown)
+            throw UsageError("unknown option '--" + name + "'");
+        if (!takesValue(option)) {
+            if (equals != std::string::npos)
+                throw UsageError("option '--" + name + "' takes no value");
+            apply(line_, option, {});
+            return;
+        }
+        if (equals != std::string::npos)
+            apply(line_, option, arg.substr(equals + 1));
+        else
+            apply(line_, option, value("--" + name));
+    }
+
+    void parseShort(const std::string& arg) {
+        for (std::size_t i = 1; i < arg.size(); ++i) {
+            const Option option = shortOption(arg[i]);
+            if (option == Option::Unknown)
+                throw UsageError(std::string("unknown option '-") + arg[i] + "'");
+            if (!takesValue(option)) {
+                apply(line_, option, {});
+                continue;
+            }
+            const std::string glued = arg.substr(i + 1);
+            apply(line_, option, glued.empty() ? value(std::string("-") + arg[i]) : glued);
+            return;
+        }
+    }
+
+    std::string value(const std::string& option) {
+        if (next_ >= args_.size())
+            throw UsageError("option '" + option + "' needs a value");
+        return args_[next_++];
+    }
+
+    void check() const {
+        if (line_.help || line_.version)
+            return;
+        if (!line_.outputDir && line_.files.size() > 1)
+            throw UsageError("more than one file needs an output folder (-o DIR)");
+        if (line_.outputDir) {
+            for (const std::string& file : line_.files) {
+                if (file == "-")
+                    throw UsageError(
+                        "standard input ('-') goes to standard output, not into -o DIR");
+            }
+        }
+    }
+
+    const std::vector<std::string>& args_;
+    std::size_t next_ = 0;
+    CommandLine line_;
+};
+
+} // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    return Parser(args).run();
+}
+
+std::string HelpText() {
+    return std::string(UsageLine) + R"(
+
+Converts Windows-1251 texts into WML numeric character references: every
+character that the conversion table lists becomes "&#x" + its code + ";",
+every other one is copied. A text ends at its first NUL byte, and every line
+break (CR LF, lone CR, lone LF) becomes CR LF.
+
+  -t, --table FILE       the conversion table; without it, convtable.txt of the
+                         current directory (its name found ignoring case)
+  -o, --output-dir DIR   write each FILE's conversion into DIR under the FILE's
+                         own name, replacing what is there; DIR and its missing
+                         parents are created first
+  -q, --quiet            no progress line (it is only shown on a terminal)
+  -h, --help             show this help
+      --version          show the version
+
+Without -o, one FILE is converted to standard output; with no FILE, or "-",
+standard input is.
+
+Exit status:
+  0  every file converted
+  1  some file failed (the others are still converted)
+  2  a usage error, a table that cannot be opened, or an empty output folder name
+)";
+}
+
+} // namespace sorvinta::cli

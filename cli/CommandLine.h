@@ -1,0 +1,40 @@
+// The arguments of sorvinta-convert, checked and sorted out before any file is touched.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sorvinta::cli {
+
+inline constexpr const char* ProgramName = "sorvinta-convert";
+inline constexpr const char* VersionText = "sorvinta-convert 1.0";
+inline constexpr const char* UsageLine =
+    "Usage: sorvinta-convert [-t FILE] [-o DIR] [-q] [FILE...]";
+
+// The options and files of one call.
+struct CommandLine {
+    std::optional<std::string> tablePath; // -t; none: convtable.txt of the current directory
+    std::optional<std::string> outputDir; // -o; none: one input to standard output
+    bool quiet = false;                   // -q
+    bool help = false;                    // -h
+    bool version = false;                 // --version
+    std::vector<std::string> files;       // in the order given; "-" is standard input
+};
+
+// A call that makes no sense; what() is the one-line reason.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Sorts out the arguments after the program name. Options may come before, between
+// or after the files, "--" ends them, and a short option's value may be glued to it
+// (-tmy.txt) as a long option's may be with "=" (--table=my.txt).
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// What --help prints.
+std::string HelpText();
+
+} // namespace sorvinta::cli

@@ -1,0 +1,243 @@
+#include "StreamConverter.h"
+
+#include "Error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sorvinta {
+
+namespace {
+
+// One piece of output on its way to the writer.
+struct OutputBlock {
+    std::vector<char> bytes; // capacity plus the slack convertInto may overrun into
+    std::size_t length = 0;
+};
+
+// Hands full output blocks to write, on a helper thread once there is more than
+// one block, so that writing overlaps converting. A few blocks circulate between
+// the two threads; the converting side waits when all of them are being written.
+class WritePipeline {
+public:
+    WritePipeline(const WriteBlock& write, std::size_t capacity) : write_(write) {
+        for (int i = 0; i < BlockCount; ++i)
+            free_.push_back(OutputBlock{std::vector<char>(capacity + CodeIndex::Slack), 0});
+    }
+    WritePipeline(const WritePipeline&) = delete;
+    WritePipeline& operator=(const WritePipeline&) = delete;
+    // Left early (a read failed): what is still queued is dropped, not written.
+    ~WritePipeline() {
+        {
+            std::lock_guard lock(mutex_);
+            full_.clear();
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (writer_.joinable())
+            writer_.join();
+    }
+
+    // A block to fill; waits for one the writer is done with.
+    OutputBlock take() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !free_.empty() || failure_; });
+        rethrowFailure();
+        OutputBlock block = std::move(free_.front());
+        free_.pop_front();
+        block.length = 0;
+        return block;
+    }
+
+    // Queues a filled block for writing, starting the writer on the first one.
+    void give(OutputBlock block) {
+        if (!writer_.joinable())
+            writer_ = std::thread([this] { writeLoop(); });
+        {
+            std::lock_guard lock(mutex_);
+            rethrowFailure();
+            full_.push_back(std::move(block));
+        }
+        changed_.notify_all();
+    }
+
+    // Writes the last block and waits until everything is written. Output that
+    // never filled a block is written right here, with no thread at all.
+    void finish(OutputBlock last) {
+        if (!writer_.joinable()) {
+            if (last.length > 0)
+                write_(std::string_view(last.bytes.data(), last.length));
+            return;
+        }
+        give(std::move(last));
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        writer_.join();
+        std::lock_guard lock(mutex_);
+        rethrowFailure();
+    }
+
+private:
+    static constexpr int BlockCount = 3;
+
+    void rethrowFailure() const {
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+    void writeLoop() {
+        for (;;) {
+            OutputBlock block;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return !full_.empty() || stopping_; });
+                if (full_.empty())
+                    return;
+                block = std::move(full_.front());
+                full_.pop_front();
+            }
+            try {
+                if (block.length > 0)
+                    write_(std::string_view(block.bytes.data(), block.length));
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                failure_ = std::current_exception();
+                full_.clear();
+                changed_.notify_all();
+                return;
+            }
+            {
+                std::lock_guard lock(mutex_);
+                free_.push_back(std::move(block));
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const WriteBlock& write_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<OutputBlock> free_, full_;
+    std::exception_ptr failure_;
+    bool stopping_ = false;
+    std::thread writer_;
+};
+
+} // namespace
+
+StreamConverter::StreamConverter(const CodeIndex& index, StreamBlockSizes sizes)
+    : index_(index), sizes_(sizes) {
+    for (int c = 0; c < 256; ++c) {
+        if (const std::string* code = index_.code(static_cast<unsigned char>(c)))
+            longestReplacement_ = std::max(longestReplacement_, code->size() + 4);
+    }
+    sizes_.input = std::max<std::size_t>(sizes_.input, 1);
+    sizes_.output = std::max(sizes_.output, longestReplacement_);
+}
+
+void StreamConverter::convert(const ReadBlock& read, const WriteBlock& write,
+                              const StreamProgress& progress) const {
+    WritePipeline pipeline(write, sizes_.output);
+    LineBreakNormalizer normalizer;
+    std::vector<char> input(sizes_.input);
+    std::string normalized;
+    normalized.reserve(2 * sizes_.input); // every lone LF or CR may become two bytes
+    OutputBlock out = pipeline.take();
+    std::uint64_t bytesRead = 0;
+    while (!normalizer.ended()) {
+        const std::size_t got = read(input.data(), input.size());
+        if (got == 0)
+            break;
+        bytesRead += got;
+        normalized.clear();
+        normalizer.feed(std::string_view(input.data(), got), normalized);
+        // Each step converts as much as surely fits in the room left, so the
+        // block's end is never passed, whatever the codes' lengths.
+        std::string_view rest = normalized;
+        while (!rest.empty()) {
+            const std::size_t room = sizes_.output - out.length;
+            const std::size_t take = std::min(rest.size(), room / longestReplacement_);
+            if (take == 0) {
+                pipeline.give(std::move(out));
+                out = pipeline.take();
+                continue;
+            }
+            char* end = index_.convertInto(rest.substr(0, take), out.bytes.data() + out.length);
+            out.length = static_cast<std::size_t>(end - out.bytes.data());
+            rest.remove_prefix(take);
+        }
+        if (progress)
+            progress(bytesRead);
+    }
+    pipeline.finish(std::move(out));
+}
+
+InputFile::InputFile(const std::string& path) : name_(path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        throw CannotOpenFile(path);
+    }
+    if (S_ISREG(st.st_mode))
+        size_ = static_cast<std::uint64_t>(st.st_size);
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+InputFile::InputFile(int fd, std::string name, bool owned)
+    : fd_(fd), name_(std::move(name)), owned_(owned) {
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
+        size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+InputFile InputFile::standardInput(const std::string& name) {
+    return InputFile(STDIN_FILENO, name, false);
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(other.fd_), name_(std::move(other.name_)), owned_(other.owned_), size_(other.size_) {
+    other.fd_ = -1;
+}
+
+InputFile::~InputFile() {
+    if (owned_ && fd_ >= 0)
+        ::close(fd_);
+}
+
+std::size_t InputFile::read(char* dst, std::size_t capacity) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, dst, capacity);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throw CannotOpenFile(name_);
+    }
+}
+
+void WriteAllTo(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw StreamWriteError();
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+} // namespace sorvinta

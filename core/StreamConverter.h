@@ -1,0 +1,87 @@
+// The conversion of a stream of any length, block by block: the same bytes as
+// ConvertText(NormalizeEditorText(bytes), table), in memory that does not grow
+// with the input.
+//
+//   InputFile in("page.wml");
+//   SafeFileWriter out("Ready/page.wml");
+//   StreamConverter(index).convert(in.reader(), [&](std::string_view b) { out.write(b); });
+//   out.commit();
+//
+// Reading, converting and writing overlap: while one block is being converted,
+// the blocks converted before it are written by a second thread.
+#pragma once
+
+#include "Convert.h"
+#include "Text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace sorvinta {
+
+// Fills dst with up to capacity bytes of the input; gives how many, 0 at its end.
+using ReadBlock = std::function<std::size_t(char* dst, std::size_t capacity)>;
+// Takes the next piece of the output; throws when it cannot be written.
+using WriteBlock = std::function<void(std::string_view bytes)>;
+// Told the number of input bytes read so far, after each block.
+using StreamProgress = std::function<void(std::uint64_t bytesRead)>;
+
+struct StreamBlockSizes {
+    std::size_t input = 1 << 20;  // bytes read at a time
+    std::size_t output = 1 << 20; // bytes written at a time (at least one character's replacement)
+};
+
+class StreamConverter {
+public:
+    explicit StreamConverter(const CodeIndex& index, StreamBlockSizes sizes = {});
+
+    // Converts everything read gives (up to its first NUL: nothing after it is
+    // read) and hands the output to write in order, from the calling thread or a
+    // helper thread, one call at a time. An exception thrown by read or write ends
+    // the conversion and comes out of convert; no block queued after it is written.
+    void convert(const ReadBlock& read, const WriteBlock& write,
+                 const StreamProgress& progress = {}) const;
+
+private:
+    const CodeIndex& index_;
+    StreamBlockSizes sizes_;
+    std::size_t longestReplacement_ = 1;
+};
+
+// An input file opened for reading, with its size for progress displays.
+class InputFile {
+public:
+    // Throws "Cannot open file <path>" when it cannot be opened for reading (also
+    // for a directory); a later read failure throws the same.
+    explicit InputFile(const std::string& path);
+    // Standard input, named in errors as given.
+    static InputFile standardInput(const std::string& name);
+    InputFile(InputFile&& other) noexcept;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    // The size of a regular file; 0 for a pipe or a terminal.
+    std::uint64_t size() const { return size_; }
+
+    std::size_t read(char* dst, std::size_t capacity);
+    ReadBlock reader() {
+        return [this](char* dst, std::size_t capacity) { return read(dst, capacity); };
+    }
+
+private:
+    InputFile(int fd, std::string name, bool owned);
+
+    int fd_ = -1;
+    std::string name_;
+    bool owned_ = true;
+    std::uint64_t size_ = 0;
+};
+
+// Writes every byte to a descriptor (standard output); throws "Stream write error".
+void WriteAllTo(int fd, std::string_view bytes);
+
+} // namespace sorvinta
