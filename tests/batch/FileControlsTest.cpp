@@ -1,0 +1,166 @@
+// The browsing controls over a small folder tree, on the offscreen platform.
+#include "FileControls.h"
+
+#include "Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace sorvinta;
+
+class FileControlsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir tree;
+    QString savedCurrent;
+
+    QString path(const QString& name) const { return tree.filePath(name); }
+
+    static QStringList texts(const QListWidget& list) {
+        QStringList result;
+        for (int row = 0; row < list.count(); ++row)
+            result << list.item(row)->text();
+        return result;
+    }
+
+    // The entries after the path from the root down to the tree.
+    QStringList subdirectories(const DirectoryListBox& dirs) const {
+        const QStringList all = texts(dirs);
+        const int ancestors = QDir(dirs.directory()).absolutePath().count(QLatin1Char('/')) + 1;
+        return all.mid(dirs.directory() == QDir::rootPath() ? 1 : ancestors);
+    }
+
+    static void doubleClick(QListWidget& list, const QString& text) {
+        const QList<QListWidgetItem*> found = list.findItems(text, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {},
+                           list.visualItemRect(found.last()).center());
+    }
+
+    static void touch(const QString& file) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(tree.isValid());
+        for (const char* sub : {"alpha", "Beta", ".hidden", "docs/sub"})
+            QVERIFY(QDir(tree.path()).mkpath(sub));
+        for (const char* file :
+             {"top.txt", "docs/b.txt", "docs/A.txt", "docs/.secret", "docs/c.wml"})
+            touch(path(file));
+        savedCurrent = QDir::currentPath();
+    }
+    void init() { QVERIFY(QDir::setCurrent(tree.path())); }
+    void cleanup() { QDir::setCurrent(savedCurrent); }
+
+    void startsInTheCurrentDirectoryWithoutSignal() {
+        DirectoryListBox dirs;
+        FileListBox files;
+        QSignalSpy changed(&dirs, &DirectoryListBox::changed);
+        dirs.setFileList(&files);
+        const QString top = QDir(tree.path()).canonicalPath();
+        QCOMPARE(dirs.directory(), top);
+        QCOMPARE(texts(dirs).first(), QStringLiteral("/"));
+        QCOMPARE(texts(dirs).mid(top.count(QLatin1Char('/'))),
+                 QStringList({QDir(top).dirName(), "alpha", "Beta", "docs"}));
+        QCOMPARE(files.fileNames(), QStringList({"top.txt"}));
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void openingADirectoryMovesEverythingThere() {
+        DirectoryListBox dirs;
+        FileListBox files;
+        dirs.setFileList(&files);
+        QStringList filesAtSignal;
+        connect(&dirs, &DirectoryListBox::changed, this,
+                [&] { filesAtSignal = files.fileNames(); });
+        QSignalSpy changed(&dirs, &DirectoryListBox::changed);
+
+        doubleClick(dirs, "docs");
+        const QString docs = QDir(path("docs")).canonicalPath();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(dirs.directory(), docs);
+        QCOMPARE(QDir::currentPath(), docs);
+        QCOMPARE(subdirectories(dirs), QStringList({"sub"}));
+        QCOMPARE(filesAtSignal, QStringList({"A.txt", "b.txt", "c.wml"}));
+
+        // The directory already shown: no refill, no signal.
+        touch(path("docs/d.txt"));
+        doubleClick(dirs, "docs");
+        dirs.openDirectory(docs + "/");
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(files.fileNames(), QStringList({"A.txt", "b.txt", "c.wml"}));
+        QFile::remove(path("docs/d.txt"));
+
+        // An ancestor entry opens that ancestor.
+        doubleClick(dirs, QDir(tree.path()).dirName());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(files.fileNames(), QStringList({"top.txt"}));
+    }
+
+    void enterOpensOnlyWhenTheWindowAllows() {
+        DirectoryListBox dirs;
+        bool opens = false;
+        dirs.setEnterOpensDirectory([&] { return opens; });
+        QSignalSpy changed(&dirs, &DirectoryListBox::changed);
+        dirs.setCurrentItem(dirs.findItems("alpha", Qt::MatchExactly).first());
+        QTest::keyClick(&dirs, Qt::Key_Return);
+        QCOMPARE(changed.count(), 0);
+        opens = true;
+        QTest::keyClick(&dirs, Qt::Key_Return);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(QDir(dirs.directory()).dirName(), QStringLiteral("alpha"));
+    }
+
+    void theRootKeepsItsSeparator() {
+        DirectoryListBox dirs;
+        dirs.openDirectory(QDir::rootPath());
+        QCOMPARE(dirs.directory(), QStringLiteral("/"));
+        QCOMPARE(QDir::currentPath(), QStringLiteral("/"));
+        QCOMPARE(texts(dirs).first(), QStringLiteral("/"));
+        QVERIFY(texts(dirs).count(QStringLiteral("/")) == 1);
+    }
+
+    void aVanishedDirectoryLeavesEverythingAsItWas() {
+        QVERIFY(QDir(tree.path()).mkpath("brief"));
+        DirectoryListBox dirs;
+        FileListBox files;
+        dirs.setFileList(&files);
+        const QStringList before = texts(dirs);
+        QSignalSpy changed(&dirs, &DirectoryListBox::changed);
+        QVERIFY(QDir(path("brief")).removeRecursively());
+        const QString gone =
+            DirectoryListBox::entryPath(dirs.findItems("brief", Qt::MatchExactly).first());
+        try {
+            dirs.openDirectory(gone);
+            QFAIL("no error");
+        } catch (const Error& error) {
+            QCOMPARE(QString::fromStdString(error.what()), "Cannot open directory " + gone);
+        }
+        QCOMPARE(texts(dirs), before);
+        QCOMPARE(QDir::currentPath(), QDir(tree.path()).canonicalPath());
+        QCOMPARE(files.fileNames(), QStringList({"top.txt"}));
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void drivesAreTheVolumeRootsRootFirst() {
+        DirectoryListBox dirs;
+        DriveComboBox drives;
+        drives.setDirList(&dirs);
+        const QStringList roots = DriveComboBox::volumeRoots();
+        QCOMPARE(roots.first(), QStringLiteral("/"));
+        QCOMPARE(roots.count(roots.first()), 1);
+        QCOMPARE(drives.count(), roots.size());
+        QVERIFY(dirs.directory().startsWith(drives.currentText()));
+        QVERIFY(!drives.isEditable());
+    }
+};
+
+QTEST_MAIN(FileControlsTest)
+#include "FileControlsTest.moc"

@@ -1,0 +1,213 @@
+#include "FileControls.h"
+
+#include "Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStorageInfo>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace sorvinta {
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+
+// Names sorted as a list box sorts them: by name, case ignored.
+constexpr QDir::SortFlags ByName = QDir::Name | QDir::IgnoreCase;
+
+QString CleanAbsolute(const QString& path) {
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+// The ancestors of an absolute, clean directory, root first: "/home/user" gives
+// ("/", "/home", "/home/user").
+QStringList PathFromRoot(const QString& directory) {
+    QStringList paths{directory};
+    for (QString path = directory;;) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        paths.prepend(parent);
+        path = parent;
+    }
+    return paths;
+}
+
+QString EntryName(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name; // the root has no name of its own
+}
+
+bool IsPathInside(const QString& path, const QString& root) {
+    if (root == QDir::rootPath())
+        return true;
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromLocalPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// ---- DirectoryListBox ----
+
+DirectoryListBox::DirectoryListBox(QWidget* parent)
+    : QListWidget(parent), directory_(CleanAbsolute(QDir::currentPath())) {
+    setFocusPolicy(Qt::ClickFocus);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    fill();
+}
+
+QString DirectoryListBox::entryPath(const QListWidgetItem* item) {
+    return item->data(PathRole).toString();
+}
+
+void DirectoryListBox::setFileList(FileListBox* files) {
+    files_ = files;
+    if (files_ != nullptr)
+        files_->setDirectory(directory_);
+}
+
+void DirectoryListBox::openDirectory(const QString& path) {
+    const QString target = CleanAbsolute(path);
+    if (target == directory_)
+        return;
+    if (!QFileInfo(target).isDir() || !QDir::setCurrent(target))
+        throw Error("Cannot open directory " + LocalPath(target));
+    directory_ = target;
+    fill();
+    if (files_ != nullptr)
+        files_->setDirectory(directory_);
+    emit changed();
+}
+
+void DirectoryListBox::fill() {
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    for (const QString& ancestor : PathFromRoot(directory_)) {
+        auto* item = new QListWidgetItem(open, EntryName(ancestor), this);
+        item->setData(PathRole, ancestor);
+    }
+    setCurrentRow(count() - 1);
+    const QDir dir(directory_);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, ByName)) {
+        auto* item = new QListWidgetItem(closed, name, this);
+        item->setData(PathRole, dir.filePath(name));
+    }
+}
+
+void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    if (const QListWidgetItem* item = itemAt(event->position().toPoint()))
+        openDirectory(entryPath(item));
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool opens = !enterOpens_ || enterOpens_();
+    if (enter && opens && currentItem() != nullptr) {
+        event->accept();
+        openDirectory(entryPath(currentItem()));
+        return;
+    }
+    // The base class leaves Enter unhandled, so it travels on to the window.
+    QListWidget::keyPressEvent(event);
+}
+
+// ---- FileListBox ----
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void FileListBox::setDirectory(const QString& directory) {
+    if (directory == directory_)
+        return;
+    directory_ = directory;
+    clear();
+    addItems(QDir(directory_).entryList(QDir::Files, ByName));
+}
+
+QStringList FileListBox::fileNames() const {
+    QStringList names;
+    for (int row = 0; row < count(); ++row)
+        names << item(row)->text();
+    return names;
+}
+
+QString FileListBox::selectedFileName() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+// ---- DriveComboBox ----
+
+DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    setFocusPolicy(Qt::ClickFocus);
+    addItems(volumeRoots());
+    connect(this, &QComboBox::activated, this, &DriveComboBox::driveChosen);
+}
+
+QStringList DriveComboBox::volumeRoots() {
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        // Kernel interfaces report no size; bind-mounted files are no folders.
+        if (!volume.isValid() || !volume.isReady() || volume.bytesTotal() <= 0)
+            continue;
+        if (!QFileInfo(volume.rootPath()).isDir())
+            continue;
+        roots << volume.rootPath();
+    }
+    roots.removeDuplicates();
+    roots.removeAll(QDir::rootPath());
+    roots.sort();
+    roots.prepend(QDir::rootPath());
+    return roots;
+}
+
+void DriveComboBox::setDirList(DirectoryListBox* dirs) {
+    dirs_ = dirs;
+    if (dirs_ == nullptr)
+        return;
+    connect(dirs_, &DirectoryListBox::changed, this, &DriveComboBox::followDirectory);
+    followDirectory();
+}
+
+void DriveComboBox::driveChosen(int index) {
+    if (index == shown_ || dirs_ == nullptr)
+        return;
+    try {
+        dirs_->openDirectory(itemText(index));
+    } catch (...) {
+        setCurrentIndex(shown_); // the drive stays the one the directory list is on
+        throw;
+    }
+}
+
+// Shows the volume whose root is the longest one holding the directory.
+void DriveComboBox::followDirectory() {
+    const QString directory = dirs_->directory();
+    int best = -1;
+    for (int i = 0; i < count(); ++i) {
+        if (IsPathInside(directory, itemText(i)) &&
+            (best < 0 || itemText(i).size() > itemText(best).size()))
+            best = i;
+    }
+    shown_ = best;
+    setCurrentIndex(best);
+}
+
+} // namespace sorvinta

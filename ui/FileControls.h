@@ -1,0 +1,113 @@
+// The file-system browsing controls of the page "Несколько файлов": a drive
+// selector, a directory list and a file list, linked to each other.
+//
+//   auto* drives = new DriveComboBox(page);
+//   auto* dirs = new DirectoryListBox(page);   // starts in the current directory
+//   auto* files = new FileListBox(page);
+//   drives->setDirList(dirs);
+//   dirs->setFileList(files);
+//   connect(dirs, &DirectoryListBox::changed, ...);  // after a directory was opened
+//
+// Every entry is a plain list item whose text is the name the user sees.
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+namespace sorvinta {
+
+// A path as the file system's bytes, and back (UTF-8 on this platform).
+std::string LocalPath(const QString& path);
+QString FromLocalPath(const std::string& path);
+
+class FileListBox;
+
+// The directory list: the path from the root down to its directory, one entry
+// per folder ("/", "home", "user"), then that directory's subdirectories, sorted
+// by name, hidden ones left out. A double-click opens an entry, and so does Enter
+// while enterOpensDirectory() allows it; otherwise Enter is left to the window.
+class DirectoryListBox : public QListWidget {
+    Q_OBJECT
+public:
+    // Starts in the process's current directory, without a changed() signal.
+    explicit DirectoryListBox(QWidget* parent = nullptr);
+
+    // The root with its separator ("/"), any other directory without one ("/home").
+    QString directory() const { return directory_; }
+
+    // The file list that shows this list's directory; it is pointed there at once.
+    void setFileList(FileListBox* files);
+
+    // Asked when Enter is pressed on an entry: true opens it (the default),
+    // false leaves the key to the window's default button.
+    void setEnterOpensDirectory(std::function<bool()> rule) { enterOpens_ = std::move(rule); }
+
+    // Opens a directory: it becomes the process's current directory, the file
+    // list is refilled, then changed() is emitted. The directory already shown
+    // changes nothing. Throws sorvinta::Error "Cannot open directory <path>"
+    // when it cannot be entered, and then leaves everything as it was.
+    void openDirectory(const QString& path);
+
+    // The directory an entry stands for.
+    static QString entryPath(const QListWidgetItem* item);
+
+signals:
+    void changed();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fill();
+
+    QString directory_;
+    FileListBox* files_ = nullptr;
+    std::function<bool()> enterOpens_;
+};
+
+// The file list: the names of the plain, non-hidden files of one directory,
+// sorted by name; one selectable at a time; refilled only when its directory changes.
+class FileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent = nullptr);
+
+    QString directory() const { return directory_; }
+    void setDirectory(const QString& directory);
+
+    // The names in list order, and the selected one (empty for none).
+    QStringList fileNames() const;
+    QString selectedFileName() const;
+
+private:
+    QString directory_;
+};
+
+// The drive selector: the roots of the mounted volumes, "/" first. Choosing one
+// other than the shown one moves the directory list to that root; it follows the
+// directory list to the volume holding its directory.
+class DriveComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveComboBox(QWidget* parent = nullptr);
+
+    void setDirList(DirectoryListBox* dirs);
+
+    // The mounted volumes' roots, "/" first, then the others by name.
+    static QStringList volumeRoots();
+
+private:
+    void driveChosen(int index);
+    void followDirectory();
+
+    DirectoryListBox* dirs_ = nullptr;
+    int shown_ = -1;
+};
+
+} // namespace sorvinta
