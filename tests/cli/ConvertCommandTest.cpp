@@ -1,0 +1,218 @@
+// sorvinta-convert as a user runs it: the real executable, its standard streams
+// in files, its exit status.
+#include "TestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+
+using sorvinta::test::FolderEntries;
+using sorvinta::test::ReadFile;
+using sorvinta::test::TempDir;
+using sorvinta::test::WriteFile;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+struct Call {
+    std::vector<std::string> args;
+    std::string input;                   // standard input
+    std::optional<rlimit> fileSizeLimit; // a disk that fills up
+};
+
+// Runs the program in dir with the call's arguments and standard input.
+Outcome run(const TempDir& dir, const Call& call) {
+    const std::string in = dir.file(".stdin"), out = dir.file(".stdout"), err = dir.file(".stderr");
+    WriteFile(in, call.input);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fds[] = {::open(in.c_str(), O_RDONLY),
+                           ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                           ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+        for (int i = 0; i < 3; ++i)
+            ::dup2(fds[i], i);
+        if (call.fileSizeLimit)
+            ::setrlimit(RLIMIT_FSIZE, &*call.fileSizeLimit);
+        if (::chdir(dir.path().c_str()) != 0)
+            ::_exit(126);
+        std::vector<char*> argv{const_cast<char*>(SORVINTA_CONVERT)};
+        for (const std::string& arg : call.args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(SORVINTA_CONVERT, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(out),
+                    ReadFile(err)};
+    for (const auto& name : {in, out, err})
+        fs::remove(name);
+    return outcome;
+}
+
+// The table of every test: а and А become references, nothing else does.
+const std::string Table = "\xE0\r\n0430\r\n\xC0\r\n0410\r\n";
+
+class ConvertCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { WriteFile(dir.file("convtable.txt"), Table); }
+
+    Outcome run(std::vector<std::string> args, std::string input = {}) {
+        return ::run(dir, {std::move(args), std::move(input), std::nullopt});
+    }
+
+    TempDir dir;
+};
+
+TEST_F(ConvertCommandTest, OptionsAndExitStatuses) {
+    WriteFile(dir.file("in.wml"), "\xE0!");
+    WriteFile(dir.file("-dash.wml"), "\xC0");
+    WriteFile(dir.file("my.tab"), "!\r\n21\r\n");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err; // standard output exactly; a part of standard error
+        bool usage = false;   // the usage line follows the reason
+    } cases[] = {
+        {{"--version"}, 0, "sorvinta-convert 1.0\n", ""},
+        {{"in.wml"}, 0, "&#x0430;!", ""},
+        {{"-q", "in.wml"}, 0, "&#x0430;!", ""},
+        {{"-t", "my.tab", "in.wml"}, 0, "\xE0&#x21;", ""},
+        {{"--table", "my.tab", "in.wml"}, 0, "\xE0&#x21;", ""},
+        {{"--table=my.tab", "in.wml"}, 0, "\xE0&#x21;", ""},
+        {{"-qtmy.tab", "in.wml"}, 0, "\xE0&#x21;", ""},
+        {{"in.wml", "--quiet"}, 0, "&#x0430;!", ""},
+        {{"--", "-dash.wml"}, 0, "&#x0410;", ""},
+        {{"in.wml", "in.wml"}, 2, "", "more than one file", true},
+        {{"-x", "in.wml"}, 2, "", "unknown option '-x'", true},
+        {{"--frobnicate"}, 2, "", "unknown option '--frobnicate'", true},
+        {{"--quiet=yes"}, 2, "", "takes no value", true},
+        {{"in.wml", "-t"}, 2, "", "option '-t' needs a value", true},
+        {{"-o", "out", "-"}, 2, "", "standard input", true},
+        {{"-t", "none.tab", "in.wml"}, 2, "", "Cannot open file none.tab.\n"},
+        {{"-o", "", "in.wml"}, 2, "", "Unable to create directory.\n"},
+        {{"missing.wml"}, 1, "", "sorvinta-convert: Cannot open file missing.wml.\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = ::testing::PrintToString(c.args);
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.status, c.status) << shown;
+        EXPECT_EQ(outcome.out, c.out) << shown;
+        EXPECT_THAT(outcome.err, HasSubstr(c.err)) << shown;
+        if (c.usage) {
+            EXPECT_THAT(outcome.err, HasSubstr("Usage: sorvinta-convert")) << shown;
+        }
+    }
+    EXPECT_THAT(FolderEntries(dir.path()),
+                ElementsAre("-dash.wml", "convtable.txt", "in.wml", "my.tab"));
+}
+
+TEST_F(ConvertCommandTest, HelpTellsTheOptionsAndExitStatuses) {
+    for (const char* option : {"-h", "--help"}) {
+        const Outcome outcome = run({option});
+        EXPECT_EQ(outcome.status, 0);
+        for (const char* part : {"Usage: sorvinta-convert", "--table", "--output-dir", "--quiet",
+                                 "--version", "Exit status"})
+            EXPECT_THAT(outcome.out, HasSubstr(part)) << option;
+    }
+}
+
+TEST_F(ConvertCommandTest, StandardInputToStandardOutput) {
+    const std::string input("\xE0\n\xC0\r\xE0\r\nz\0ignored", 14);
+    for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"-"}}) {
+        const Outcome outcome = run(args, input);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out, "&#x0430;\r\n&#x0410;\r\n&#x0430;\r\nz");
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST_F(ConvertCommandTest, TableNameIsFoundIgnoringCase) {
+    fs::rename(dir.file("convtable.txt"), dir.file("ConvTable.TXT"));
+    EXPECT_EQ(run({}, "\xE0").out, "&#x0430;");
+    fs::remove(dir.file("ConvTable.TXT"));
+    const Outcome outcome = run({}, "\xE0");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "Cannot open file convtable.txt.\n");
+    EXPECT_EQ(outcome.out, "");
+}
+
+// Several files, in order, into a folder created with its parents; a second input
+// of the same name replaces the first one's output, as an older output is replaced.
+TEST_F(ConvertCommandTest, SeveralFilesIntoAFolder) {
+    fs::create_directories(dir.file("in/sub"));
+    WriteFile(dir.file("in/a.wml"), "\xE0\n");
+    WriteFile(dir.file("in/b.txt"), "");
+    WriteFile(dir.file("in/sub/a.wml"), "\xC0\xC0");
+    WriteFile(dir.file("in/c.wml"), "x\ry");
+    fs::create_directories(dir.file("out/deep"));
+    WriteFile(dir.file("out/deep/c.wml"), "older output");
+    const Outcome outcome =
+        run({"-o", "out/deep", "in/a.wml", "in/b.txt", "in/sub/a.wml", dir.file("in/c.wml")});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, ""); // no progress line when standard error is no terminal
+    EXPECT_THAT(FolderEntries(dir.path() / "out/deep"), ElementsAre("a.wml", "b.txt", "c.wml"));
+    EXPECT_EQ(ReadFile(dir.file("out/deep/a.wml")), "&#x0410;&#x0410;");
+    EXPECT_EQ(ReadFile(dir.file("out/deep/b.txt")), "");
+    EXPECT_EQ(ReadFile(dir.file("out/deep/c.wml")), "x\r\ny");
+    EXPECT_TRUE(run({"-o", "new/folder"}).status == 0 && fs::is_directory(dir.file("new/folder")));
+}
+
+// A file that cannot be read or written is reported; the others are converted.
+TEST_F(ConvertCommandTest, FailedFilesDoNotStopTheOthers) {
+    WriteFile(dir.file("a.wml"), "\xE0");
+    WriteFile(dir.file("c.wml"), "\xC0");
+    WriteFile(dir.file("d.wml"), "d");
+    fs::create_directories(dir.file("out/d.wml")); // a folder where the output should go
+    const Outcome outcome = run({"-o", "out", "a.wml", "in/b.wml", "d.wml", "c.wml"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "sorvinta-convert: Cannot open file in/b.wml.\n"
+                           "sorvinta-convert: Cannot create file out/d.wml.\n");
+    EXPECT_THAT(FolderEntries(dir.path() / "out"), ElementsAre("a.wml", "c.wml", "d.wml"));
+    EXPECT_EQ(ReadFile(dir.file("out/a.wml")), "&#x0430;");
+    EXPECT_EQ(ReadFile(dir.file("out/c.wml")), "&#x0410;");
+}
+
+// Converting into the folder a file lies in replaces the file by its conversion.
+TEST_F(ConvertCommandTest, FileReplacesItself) {
+    const std::string big = std::string(3 << 20, '\xE0') + "\n"; // several blocks
+    WriteFile(dir.file("big.wml"), big);
+    WriteFile(dir.file("small.wml"), "\xC0\r");
+    const Outcome outcome = run({"-o", ".", "big.wml", dir.file("small.wml")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    std::string expected;
+    for (std::size_t i = 0; i < (3u << 20); ++i)
+        expected += "&#x0430;";
+    EXPECT_TRUE(ReadFile(dir.file("big.wml")) == expected + "\r\n");
+    EXPECT_EQ(ReadFile(dir.file("small.wml")), "&#x0410;\r\n");
+    EXPECT_THAT(FolderEntries(dir.path()), ElementsAre("big.wml", "convtable.txt", "small.wml"));
+}
+
+// A disk that fills up, made with a file-size limit: the write error is reported,
+// the old output stays whole and nothing is left beside it.
+TEST_F(ConvertCommandTest, FullDiskKeepsTheOldOutput) {
+    WriteFile(dir.file("in.wml"), std::string(5000, '\xE0'));
+    fs::create_directories(dir.file("out"));
+    WriteFile(dir.file("out/in.wml"), "old");
+    const Outcome outcome = ::run(dir, {{"-o", "out", "in.wml"}, "", rlimit{1000, 1000}});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "sorvinta-convert: Stream write error.\n");
+    EXPECT_EQ(ReadFile(dir.file("out/in.wml")), "old");
+    EXPECT_THAT(FolderEntries(dir.path() / "out"), ElementsAre("in.wml"));
+}
+
+} // namespace

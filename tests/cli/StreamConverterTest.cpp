@@ -1,0 +1,125 @@
+#include "StreamConverter.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+using namespace sorvinta;
+
+namespace {
+
+// A table with a short and a long code, so outputs of different growth meet at
+// the output blocks' ends.
+const ConvTable& sampleTable() {
+    static const ConvTable table(
+        {"\xE0", "0430", "\xC0", "0410", "&", std::string(40, 'F'), "x", "y"});
+    return table;
+}
+
+// Reads a text in pieces of at most step bytes.
+ReadBlock readInPieces(std::string_view text, std::size_t step) {
+    return [text, step, at = std::size_t{0}](char* dst, std::size_t capacity) mutable {
+        const std::size_t n = std::min({step, capacity, text.size() - at});
+        std::memcpy(dst, text.data() + at, n);
+        at += n;
+        return n;
+    };
+}
+
+std::string convertStreaming(std::string_view text, StreamBlockSizes sizes, std::size_t step) {
+    const CodeIndex index(sampleTable());
+    std::string out;
+    StreamConverter(index, sizes).convert(readInPieces(text, step), [&](std::string_view bytes) {
+        out += bytes;
+    });
+    return out;
+}
+
+} // namespace
+
+// Every split of the input and of the output gives the whole-text conversion:
+// breaks cut between CR and LF, a CR at a block's end, the NUL in any block.
+TEST(StreamConverter, EveryBlockSizeGivesTheWholeTextConversion) {
+    const std::string text = std::string("\xE0\xC0&\r\nab\rc\n\r\xE0\r", 15) + "&\n\n\r\r\n" +
+                             std::string(70, '\xE0') + "\r" + std::string("x\0\xE0\r\n", 5);
+    const std::string expected = ConvertText(NormalizeEditorText(text), sampleTable());
+    for (std::size_t input = 1; input <= text.size() + 1; ++input) {
+        for (const std::size_t output : {1, 45, 64, 200, 1 << 16}) {
+            EXPECT_EQ(convertStreaming(text, {input, output}, input), expected)
+                << "input block " << input << ", output block " << output;
+        }
+    }
+}
+
+TEST(StreamConverter, ShortReadsGiveTheSame) {
+    const std::string text = "a\r\n\xE0\r\r\n\n&" + std::string(3000, '\xC0') + "\r";
+    const std::string expected = ConvertText(NormalizeEditorText(text), sampleTable());
+    for (const std::size_t step : {1, 2, 3, 7, 100})
+        EXPECT_EQ(convertStreaming(text, {1 << 10, 1 << 10}, step), expected) << step;
+}
+
+TEST(StreamConverter, EmptyInputWritesNothing) {
+    const CodeIndex index(sampleTable());
+    int writes = 0;
+    StreamConverter(index).convert(readInPieces("", 1), [&](std::string_view) { ++writes; });
+    EXPECT_EQ(writes, 0);
+}
+
+TEST(StreamConverter, StopsReadingAtTheNul) {
+    const std::string text = std::string("ab\0", 3) + std::string(100, 'z');
+    std::size_t readBytes = 0;
+    const ReadBlock inner = readInPieces(text, 4);
+    const CodeIndex index(sampleTable());
+    std::string out;
+    StreamConverter(index, {4, 64})
+        .convert(
+            [&](char* dst, std::size_t capacity) {
+                const std::size_t n = inner(dst, capacity);
+                readBytes += n;
+                return n;
+            },
+            [&](std::string_view bytes) { out += bytes; });
+    EXPECT_EQ(out, "ab");
+    EXPECT_EQ(readBytes, 4u);
+}
+
+// A writer that fails (a full disk) ends the conversion with its error, and a
+// reader that fails does the same; many blocks are in flight at that moment.
+TEST(StreamConverter, FailuresOfReadingAndWritingComeOut) {
+    const std::string text(1 << 16, '\xE0');
+    const CodeIndex index(sampleTable());
+    const StreamConverter converter(index, {256, 256});
+    int writes = 0;
+    EXPECT_THROW_MSG(converter.convert(readInPieces(text, 256),
+                                       [&](std::string_view) {
+                                           if (++writes == 3)
+                                               throw StreamWriteError();
+                                       }),
+                     "Stream write error");
+    EXPECT_EQ(writes, 3);
+
+    std::size_t reads = 0;
+    EXPECT_THROW_MSG(converter.convert(
+                         [&](char* dst, std::size_t capacity) -> std::size_t {
+                             if (++reads == 10)
+                                 throw CannotOpenFile("in.wml");
+                             std::memset(dst, 'a', capacity);
+                             return capacity;
+                         },
+                         [](std::string_view) {}),
+                     "Cannot open file in.wml");
+}
+
+TEST(StreamConverter, ReportsTheBytesRead) {
+    const CodeIndex index(sampleTable());
+    std::vector<std::uint64_t> reported;
+    StreamConverter(index, {4, 64})
+        .convert(
+            readInPieces("0123456789", 4), [](std::string_view) {},
+            [&](std::uint64_t done) { reported.push_back(done); });
+    EXPECT_EQ(reported, (std::vector<std::uint64_t>{4, 8, 10}));
+}
