@@ -1,0 +1,92 @@
+// Times the single-text round through the main window on the offscreen platform:
+// open a 20 MB Windows-1251 text, convert it with the sample table, save the result.
+//
+//   build/bin/bench_ui [megabytes]
+#include "ConvTable.h"
+#include "Memo.h"
+#include "Seams.h"
+#include "TextFile.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace sorvinta;
+
+// Answers the dialogs with fixed paths.
+class BenchSeams : public WindowSeams {
+public:
+    QString input, output;
+    QMessageBox::StandardButton messageBox(const QString&, const QString&, QMessageBox::Icon,
+                                           QMessageBox::StandardButtons) override {
+        return QMessageBox::Ok;
+    }
+    std::optional<QString> openFile() override { return input; }
+    std::optional<QString> saveFile(const QString&) override { return output; }
+    std::optional<QString> browseFolder(const QString&) override { return std::nullopt; }
+    bool startProgram(const QString&, const QStringList&) override { return true; }
+};
+
+// Russian prose in Windows-1251: words of Cyrillic letters, blanks, punctuation, CR LF.
+std::string sampleText(std::size_t size) {
+    const std::string line = "\xd1\xfa\xe5\xf8\xfc \xe6\xe5 \xe5\xf9\xb8 \xfd\xf2\xe8\xf5 "
+                             "\xec\xff\xe3\xea\xe8\xf5 \xf4\xf0\xe0\xed\xf6\xf3\xe7\xf1\xea\xe8\xf5 "
+                             "\xe1\xf3\xeb\xee\xea, \xe4\xe0 \xe2\xfb\xef\xe5\xe9 \xf7\xe0\xfe. "
+                             "WML 1.1 <p>\r\n";
+    std::string text;
+    text.reserve(size + line.size());
+    while (text.size() < size)
+        text += line;
+    return text;
+}
+
+template <class Step>
+double timed(const char* name, Step step) {
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    std::printf("%-10s %7.3f s\n", name, seconds);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
+
+    QTemporaryDir folder;
+    std::filesystem::copy_file(SAMPLE_TABLE, folder.filePath("convtable.txt").toStdString());
+    std::filesystem::current_path(folder.path().toStdString());
+    BenchSeams seams;
+    seams.input = folder.filePath("input.txt");
+    seams.output = folder.filePath("output.wml");
+    SaveTextFile(seams.input.toStdString(), sampleText(megabytes << 20));
+
+    TForm1 form(seams);
+    form.show();
+    form.PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+
+    std::printf("input %zu MB\n", megabytes);
+    double total = 0;
+    total += timed("open", [&] { form.N17Click(); });
+    total += timed("convert", [&] { form.ConvertClick(); });
+    total += timed("save", [&] { form.N19Click(); });
+    std::printf("%-10s %7.3f s (output %.1f MB)\n", "total", total,
+                static_cast<double>(QFile(seams.output).size()) / (1 << 20));
+    return 0;
+}

@@ -1,0 +1,40 @@
+// The program entry of the window program.
+#include "About.h"
+#include "ErrorReport.h"
+#include "Pictures.h"
+#include "Unit1.h"
+
+#include <QApplication>
+
+namespace {
+
+// The default error report for every error raised while an event is delivered.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        bool handled = false;
+        sorvinta::RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    Application application(argc, argv);
+    QApplication::setApplicationName(sorvinta::ApplicationTitle);
+    QApplication::setWindowIcon(sorvinta::PictureIcon(sorvinta::Picture::AppIcon));
+
+    sorvinta::TForm1 form1;
+    sorvinta::Form1 = &form1;
+    sorvinta::TAboutForm aboutForm;
+    sorvinta::AboutForm = &aboutForm;
+
+    form1.show();
+    const int exitCode = QApplication::exec();
+    sorvinta::AboutForm = nullptr;
+    sorvinta::Form1 = nullptr;
+    return exitCode;
+}

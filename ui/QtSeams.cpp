@@ -1,0 +1,66 @@
+#include "QtSeams.h"
+
+#include <QFileDialog>
+#include <QProcess>
+
+namespace sorvinta {
+
+namespace {
+
+QFileDialog* makeFileDialog(QWidget* owner, const QString& name, QFileDialog::AcceptMode mode) {
+    auto* dialog = new QFileDialog(owner);
+    dialog->setObjectName(name);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    dialog->setNameFilters(FileDialogFilters);
+    dialog->selectNameFilter(FileDialogFilters.front());
+    dialog->setWindowTitle(QString());
+    return dialog;
+}
+
+std::optional<QString> chosenFile(QFileDialog* dialog) {
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().front();
+}
+
+} // namespace
+
+QtSeams::QtSeams(QWidget* owner)
+    : owner_(owner), openDialog_(makeFileDialog(owner, "OpenDialog", QFileDialog::AcceptOpen)),
+      saveDialog_(makeFileDialog(owner, "SaveDialog", QFileDialog::AcceptSave)) {}
+
+QMessageBox::StandardButton QtSeams::messageBox(const QString& text, const QString& caption,
+                                                QMessageBox::Icon icon,
+                                                QMessageBox::StandardButtons buttons) {
+    // An empty title would show the program's name instead; a blank keeps the bar empty.
+    QMessageBox box(icon, caption.isEmpty() ? QStringLiteral(" ") : caption, text, buttons, owner_);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+std::optional<QString> QtSeams::openFile() {
+    openDialog_->selectFile(lastOpened_);
+    auto chosen = chosenFile(openDialog_);
+    if (chosen)
+        lastOpened_ = *chosen;
+    return chosen;
+}
+
+std::optional<QString> QtSeams::saveFile(const QString& presetName) {
+    saveDialog_->selectFile(presetName);
+    return chosenFile(saveDialog_);
+}
+
+std::optional<QString> QtSeams::browseFolder(const QString& prompt) {
+    const QString folder = QFileDialog::getExistingDirectory(owner_, prompt);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+bool QtSeams::startProgram(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+}
+
+} // namespace sorvinta

@@ -1,0 +1,31 @@
+#include "TableSelector.h"
+
+#include "Cp1251.h"
+
+#include <QStringList>
+
+namespace sorvinta {
+
+TableSelector::TableSelector(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    setMaxVisibleItems(12);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void TableSelector::loadTable() {
+    LoadConvTable(table_);
+    showTable();
+}
+
+void TableSelector::showTable() {
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(table_.count()));
+    for (const std::string& line : table_.lines())
+        items.push_back(Cp1251::decode(line));
+    // Filling the list is not a choice of the user's, so it raises no change.
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+}
+
+} // namespace sorvinta

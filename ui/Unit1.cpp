@@ -1,0 +1,329 @@
+#include "Unit1.h"
+
+#include "About.h"
+#include "Convert.h"
+#include "ConvTable.h"
+#include "ErrorReport.h"
+#include "EventHook.h"
+#include "Hints.h"
+#include "Memo.h"
+#include "ProgramDir.h"
+#include "ProgressRedraw.h"
+#include "QtSeams.h"
+#include "ScrollWidthList.h"
+#include "StatusStrip.h"
+#include "TableSelector.h"
+#include "TextFile.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace sorvinta {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// The busy look of the convert command, undone however the conversion ends.
+class ConvertingLook {
+public:
+    ConvertingLook(QPushButton* button, QProgressBar* bar) : button_(button), bar_(bar) {
+        button_->setText(QStringLiteral("Преобразование..."));
+        button_->repaint();
+        bar_->setValue(0);
+        bar_->show();
+        bar_->repaint();
+    }
+    ~ConvertingLook() {
+        button_->setText(QStringLiteral("Преобразовать!"));
+        bar_->hide();
+    }
+    ConvertingLook(const ConvertingLook&) = delete;
+    ConvertingLook& operator=(const ConvertingLook&) = delete;
+
+private:
+    QPushButton* button_;
+    QProgressBar* bar_;
+};
+
+} // namespace
+
+TForm1::TForm1() : TForm1(nullptr, nullptr) {}
+
+TForm1::TForm1(WindowSeams& seams) : TForm1(nullptr, &seams) {}
+
+TForm1::TForm1(std::unique_ptr<WindowSeams> ownSeams, WindowSeams* seams)
+    : ownSeams_(std::move(ownSeams)), seams_(seams) {
+    buildWindow();
+    if (seams_ == nullptr) {
+        ownSeams_ = std::make_unique<QtSeams>(this);
+        seams_ = ownSeams_.get();
+    }
+    hints_ = new HintDisplay([this](const QString& hint) { StatusBar->setPanelText(0, hint); }, this);
+    connectHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::connectHandlers() {
+    const auto onClick = [this](QAbstractButton* button, void (TForm1::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
+    };
+    const auto onItem = [this](QAction* item, void (TForm1::*handler)()) {
+        connect(item, &QAction::triggered, this, Guarded([this, handler] { (this->*handler)(); }));
+    };
+    const auto onContextMenu = [this](QWidget* control, QWidget* area, QMenu* menu) {
+        connect(control, &QWidget::customContextMenuRequested, this,
+                [area, menu](const QPoint& at) { menu->popup(area->mapToGlobal(at)); });
+    };
+
+    onClick(Convert, &TForm1::ConvertClick);
+    onClick(CopyBtn, &TForm1::CopyBtnClick);
+    onClick(AboutBtn, &TForm1::AboutBtnClick);
+    onClick(ToolButton1, &TForm1::ToolButton1Click);
+    onClick(ToolButton3, &TForm1::ToolButton3Click);
+    onClick(ToolButton5, &TForm1::ToolButton5Click);
+    onClick(ToolButton7, &TForm1::ToolButton7Click);
+    onClick(ToolButton10, &TForm1::ToolButton10Click);
+    onClick(ToolButton14, &TForm1::ToolButton14Click);
+
+    onItem(N17, &TForm1::N17Click);
+    onItem(N1, &TForm1::N1Click);
+    onItem(N2, &TForm1::N2Click);
+    onItem(N3, &TForm1::N3Click);
+    onItem(N20, &TForm1::N20Click);
+    onItem(N4, &TForm1::N4Click);
+    onItem(N7, &TForm1::N7Click);
+    onItem(N19, &TForm1::N19Click);
+    onItem(N8, &TForm1::N8Click);
+    onItem(N9, &TForm1::N9Click);
+    onItem(N10, &TForm1::N10Click);
+    onItem(N12, &TForm1::N12Click);
+    onItem(N13, &TForm1::N13Click);
+    onItem(N14, &TForm1::N14Click);
+
+    connect(Convertor, &QComboBox::activated, this, Guarded([this] { ConvertorChange(); }));
+    onContextMenu(Source, Source->viewport(), SourceMenu);
+    onContextMenu(Dest, Dest->viewport(), DestMenu);
+    onContextMenu(Convertor, Convertor, ConvTableMenu);
+    OnEvent(StatusBar, QEvent::MouseButtonPress, [this](QEvent*) {
+        StatusBarMouseDown();
+        return false;
+    });
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // An error of FormShow is reported and the window is shown all the same.
+    RunGuarded([this] { FormShow(); });
+    placeAtScreenCentre();
+    if (!shownBefore_)
+        FileListBox1->setFocus(Qt::OtherFocusReason);
+    shownBefore_ = true;
+}
+
+void TForm1::placeAtScreenCentre() {
+    const QRect screenArea = screen()->geometry();
+    const QSize outer = frameGeometry().size();
+    move(screenArea.left() + std::max(0, (screenArea.width() - outer.width()) / 2),
+         screenArea.top() + std::max(0, (screenArea.height() - outer.height()) / 2));
+}
+
+void TForm1::FormShow() {
+    Convertor->loadTable();
+    ListBox1->setScrollWidth(1000);
+}
+
+// Convert ---------------------------------------------------------------------
+
+void TForm1::ConvertClick() {
+    if (PageControl1->currentIndex() == 0)
+        RunBatch();
+    else
+        ConvertSingleText();
+}
+
+void TForm1::RunBatch() {}
+
+void TForm1::ConvertSingleText() {
+    Dest->setText({});
+    Text converted;
+    {
+        ConvertingLook busy(Convert, ProgressBar);
+        StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
+        ProgressRedraw redraw(ProgressBar);
+        converted = ConvertText(Source->text(), Convertor->table(), [&](int percent) { redraw(percent); });
+        redraw.finish();
+        Dest->setText(converted);
+        StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
+    }
+}
+
+// Open, save, copy, the current file -----------------------------------------------
+
+void TForm1::N17Click() {
+    const std::optional<QString> chosen = seams_->openFile();
+    if (!chosen)
+        return;
+    Source->setText(LoadTextFile(localPath(*chosen)));
+    StatusBar->setPanelText(1, *chosen);
+}
+
+void TForm1::N19Click() {
+    const std::optional<QString> chosen = seams_->saveFile(StatusBar->panelText(1));
+    if (!chosen)
+        return;
+    // The safe save: a failed save leaves the old file whole.
+    SaveTextFile(localPath(*chosen), Dest->text());
+    StatusBar->setPanelText(0, QStringLiteral("Перевод сохранен в файле ") + *chosen);
+}
+
+void TForm1::CopyBtnClick() {
+    Dest->selectAll();
+    Dest->copy();
+    StatusBar->setPanelText(0, QStringLiteral("Текст из нижнего окна скопирован в буфер обмена!"));
+}
+
+void TForm1::StatusBarMouseDown() {
+    const QString current = StatusBar->panelText(1);
+    if (current.isEmpty())
+        return;
+    seams_->messageBox(current, QStringLiteral("Сейчас работаем с файлом"),
+                       QMessageBox::Information, QMessageBox::Ok);
+}
+
+// The handlers that only forward.
+
+void TForm1::N7Click() {
+    ConvertClick();
+}
+
+void TForm1::ToolButton1Click() {
+    N17Click();
+}
+
+void TForm1::ToolButton3Click() {
+    ConvertClick();
+}
+
+void TForm1::ToolButton5Click() {
+    N19Click();
+}
+
+void TForm1::ToolButton7Click() {
+    CopyBtnClick();
+}
+
+void TForm1::ToolButton14Click() {
+    AboutBtnClick();
+}
+
+// Editing and clearing ----------------------------------------------------------
+
+void TForm1::N1Click() {
+    Source->cut();
+}
+
+void TForm1::N2Click() {
+    Source->copy();
+}
+
+void TForm1::N3Click() {
+    Source->paste();
+}
+
+void TForm1::N4Click() {
+    Source->selectAll();
+}
+
+void TForm1::N8Click() {
+    Dest->cut();
+}
+
+void TForm1::N9Click() {
+    Dest->copy();
+}
+
+void TForm1::N10Click() {
+    Dest->paste();
+}
+
+void TForm1::N12Click() {
+    Dest->selectAll();
+}
+
+void TForm1::N20Click() {
+    const auto answer = seams_->messageBox(QStringLiteral("Эта операция удалит весь текст из верхнего окна!"),
+                                           QStringLiteral("Уверены?"), QMessageBox::Question,
+                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        Source->setText({});
+}
+
+void TForm1::ToolButton10Click() {
+    const auto answer = seams_->messageBox(QStringLiteral("Очистить текст во всех окнах?"), QString(),
+                                           QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::No)
+        return;
+    Source->setText({});
+    Dest->setText({});
+}
+
+// The table selector --------------------------------------------------------------
+
+void TForm1::N13Click() {
+    // The table file of the program's directory, whatever the letter case of its
+    // name; the command line shows it as the editor is told to open it.
+    const QString directory = ProgramDirectory();
+    const std::string found = FindFileIgnoringCase(localPath(directory), "ConvTable.txt");
+    const QString table = found.empty() ? directory + QStringLiteral("ConvTable.txt")
+                                        : QFile::decodeName(QByteArray::fromStdString(found));
+    const QString commandLine = QStringLiteral("notepad.exe \"%1\"").arg(table);
+#ifdef Q_OS_WIN
+    const bool started = seams_->startProgram(QStringLiteral("notepad.exe"), {table});
+#else
+    const bool started = seams_->startProgram(QStringLiteral("xdg-open"), {table});
+#endif
+    if (!started)
+        seams_->messageBox(QStringLiteral("Не удалось выполнить"), commandLine, QMessageBox::Warning,
+                           QMessageBox::Ok);
+}
+
+void TForm1::N14Click() {
+    Convertor->loadTable();
+}
+
+void TForm1::ConvertorChange() {
+    if (Convertor->Tag == 0)
+        seams_->messageBox(
+            QStringLiteral("Бесполезно выбирать здесь что-либо; это лишь перечисление символов и "
+                           "кодов, в которые они преобразуются. Представлено в виде справочной "
+                           "информации. Щелкните правой клавишей мышки, если хотите изменить "
+                           "таблицу."),
+            QString(), QMessageBox::Information, QMessageBox::Ok);
+    Convertor->Tag = 1;
+}
+
+// The About window --------------------------------------------------------------
+
+void TForm1::AboutBtnClick() {
+    if (AboutForm != nullptr)
+        AboutForm->exec();
+}
+
+} // namespace sorvinta

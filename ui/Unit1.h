@@ -1,0 +1,194 @@
+// The main window "Form1": the two pages "Несколько файлов" (Multi) and "Один
+// файл" (Single), the bottom panel with the convert, copy and help buttons and
+// the table selector, and the status strip. Every control carries its name as
+// its objectName; each command is one handler named after its control.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QSplitterHandle;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace sorvinta {
+
+class HintDisplay;
+class Memo;
+class ScrollWidthList;
+class StatusStrip;
+class TStatusBar;
+class TableSelector;
+class WindowSeams;
+
+class TForm1 : public QWidget {
+public:
+    // With the real dialogs, message boxes and program start.
+    TForm1();
+    // With stand-ins for them; seams must outlive the window.
+    explicit TForm1(WindowSeams& seams);
+    ~TForm1() override;
+
+    WindowSeams& seams() const { return *seams_; }
+
+    // Bottom panel.
+    QFrame* Panel1;
+    QPushButton* Convert;
+    QPushButton* CopyBtn;
+    QPushButton* AboutBtn;
+    TableSelector* Convertor;
+
+    // Status strip.
+    StatusStrip* Panel4;
+    TStatusBar* StatusBar;
+    QProgressBar* ProgressBar;
+
+    // Pages.
+    QTabWidget* PageControl1;
+    QWidget* Multi;
+    QWidget* Single;
+
+    // Page "Несколько файлов".
+    QFrame* Panel5;
+    QFrame* Panel7;
+    QFrame* Panel8;
+    QFrame* Panel10;
+    QFrame* Panel9;
+    QFrame* Panel6;
+    QComboBox* DriveComboBox1;
+    QListWidget* DirectoryListBox1;
+    QListWidget* FileListBox1;
+    QLineEdit* Folder;
+    QToolButton* SpeedButton1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+    QPushButton* BitBtn4;
+    QLabel* L1;
+    QLabel* L2;
+    QLabel* L3;
+    QLabel* L4;
+    QProgressBar* ProgressBar1;
+    ScrollWidthList* ListBox1;
+
+    // Page "Один файл".
+    QToolBar* ToolBar1;
+    QToolButton* ToolButton1;
+    QWidget* ToolButton2;
+    QToolButton* ToolButton3;
+    QWidget* ToolButton4;
+    QToolButton* ToolButton5;
+    QWidget* ToolButton6;
+    QToolButton* ToolButton7;
+    QWidget* ToolButton8;
+    QWidget* ToolButton9;
+    QToolButton* ToolButton10;
+    QWidget* ToolButton11;
+    QWidget* ToolButton12;
+    QWidget* ToolButton13;
+    QToolButton* ToolButton14;
+    QFrame* Panel2;
+    QSplitterHandle* Splitter1;
+    QFrame* Panel3;
+    Memo* Source;
+    Memo* Dest;
+
+    // Context menus.
+    QMenu* SourceMenu;
+    QAction* N17;
+    QAction* N16;
+    QAction* N1;
+    QAction* N2;
+    QAction* N3;
+    QAction* N5;
+    QAction* N20;
+    QAction* N4;
+    QAction* N6;
+    QAction* N7;
+    QMenu* DestMenu;
+    QAction* N19;
+    QAction* N18;
+    QAction* N8;
+    QAction* N9;
+    QAction* N10;
+    QAction* N11;
+    QAction* N12;
+    QMenu* ConvTableMenu;
+    QAction* N13;
+    QAction* N15;
+    QAction* N14;
+
+    // Handlers.
+    void FormShow();
+    void ConvertClick();
+    void N17Click();
+    void N19Click();
+    void CopyBtnClick();
+    void StatusBarMouseDown();
+    void N7Click();
+    void ToolButton1Click();
+    void ToolButton3Click();
+    void ToolButton5Click();
+    void ToolButton7Click();
+    void N1Click();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N8Click();
+    void N9Click();
+    void N10Click();
+    void N12Click();
+    void N20Click();
+    void ToolButton10Click();
+    void N13Click();
+    void N14Click();
+    void ConvertorChange();
+    void AboutBtnClick();
+    void ToolButton14Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    explicit TForm1(std::unique_ptr<WindowSeams> ownSeams, WindowSeams* seams);
+
+    void buildWindow();
+    void buildBottomPanel();
+    void buildStatusStrip();
+    void buildPages();
+    void buildMultiPage();
+    void buildSinglePage();
+    void buildToolBar();
+    void buildEditors(QSplitter* panes);
+    void buildSourceMenu();
+    void buildDestMenu();
+    void buildConvTableMenu();
+    void connectHandlers();
+    void setKeyboardTabbing();
+    void placeAtScreenCentre();
+
+    // The convert command on the page "Несколько файлов".
+    void RunBatch();
+    void ConvertSingleText();
+
+    std::unique_ptr<WindowSeams> ownSeams_;
+    WindowSeams* seams_;
+    HintDisplay* hints_ = nullptr;
+    bool shownBefore_ = false;
+};
+
+extern TForm1* Form1;
+
+} // namespace sorvinta
