@@ -1,0 +1,520 @@
+// The main window on the offscreen platform: controls found by name, the desktop
+// answered through FakeSeams, the error report recorded.
+#include "FakeSeams.h"
+
+#include "About.h"
+#include "Convert.h"
+#include "ConvTable.h"
+#include "Memo.h"
+#include "ProgramDir.h"
+#include "ScrollWidthList.h"
+#include "StatusStrip.h"
+#include "TableSelector.h"
+#include "TextFile.h"
+#include "Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using namespace sorvinta;
+using namespace std::string_literals;
+using namespace sorvinta::test;
+
+namespace {
+
+void writeFile(const QString& path, const std::string& bytes) {
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string readFile(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string sampleTable() {
+    std::ifstream in(SAMPLE_TABLE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+QByteArray bytes(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
+
+QStringList itemNames(const QMenu* menu) {
+    QStringList names;
+    for (const QAction* item : menu->actions())
+        names << item->objectName() + "=" + (item->isSeparator() ? "-" : item->text());
+    return names;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CurrentTempDir> dir;
+    std::unique_ptr<RecordedErrors> errors;
+    std::unique_ptr<FakeSeams> seams;
+    std::unique_ptr<TForm1> form;
+
+    // A window started in a folder with the sample table (or none), on page "Один файл".
+    void start(bool withTable = true, int page = 1) {
+        if (withTable)
+            writeFile(dir->file("convtable.txt"), sampleTable());
+        form = std::make_unique<TForm1>(*seams);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->PageControl1->setCurrentIndex(page);
+    }
+    QString panel(int index) const { return form->StatusBar->panelText(index); }
+
+private slots:
+    void init() {
+        dir = std::make_unique<CurrentTempDir>();
+        errors = std::make_unique<RecordedErrors>();
+        seams = std::make_unique<FakeSeams>();
+        SetProgramDirectory(dir->path() + "/");
+    }
+    void cleanup() {
+        form.reset();
+        seams.reset();
+        errors.reset();
+        dir.reset();
+        SetProgramDirectory({});
+    }
+
+    // Start-up ----------------------------------------------------------------
+
+    void startsWithTheTableOnTheBatchPage() {
+        start(true, 0);
+        QVERIFY(errors->messages.empty());
+        QCOMPARE(form->windowTitle(), QString("Сорвинта"));
+        QCOMPARE(form->size(), QSize(562, 355));
+        QCOMPARE(form->PageControl1->currentIndex(), 0);
+        QCOMPARE(form->PageControl1->tabText(0), QString("Несколько файлов"));
+        QCOMPARE(form->PageControl1->tabText(1), QString("Один файл"));
+        QCOMPARE(static_cast<std::size_t>(form->Convertor->count()), form->Convertor->table().count());
+        QCOMPARE(form->Convertor->itemText(0), QString::fromUtf8("Ђ"));
+        QCOMPARE(form->Convertor->currentIndex(), -1);
+        QCOMPARE(form->ListBox1->scrollWidth(), 1000);
+        QCOMPARE(panel(0), QString("Готово!"));
+        QCOMPARE(panel(1), QString());
+        for (QWidget* hidden : std::initializer_list<QWidget*>{form->ProgressBar, form->ProgressBar1, form->L1,
+                                                               form->L2, form->L3, form->L4})
+            QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), form->FileListBox1);
+    }
+
+    void missingTableIsReportedAndTheWindowShownAnyway() {
+        start(false, 0);
+        QCOMPARE(errors->messages, std::vector<QString>{"Cannot open file convtable.txt."});
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->Convertor->count(), 0);
+        QCOMPARE(form->ListBox1->scrollWidth(), 0);
+    }
+
+    void everyControlCarriesItsName() {
+        start();
+        const QStringList names = {
+            "Panel1", "Convert", "CopyBtn", "AboutBtn", "Convertor", "Panel4", "StatusBar",
+            "ProgressBar", "PageControl1", "Multi", "Single", "Panel5", "Panel7", "DriveComboBox1",
+            "DirectoryListBox1", "Panel8", "FileListBox1", "Panel10", "Folder", "SpeedButton1",
+            "Panel9", "BitBtn1", "BitBtn2", "L1", "L2", "L3", "L4", "ProgressBar1", "BitBtn3",
+            "BitBtn4", "Panel6", "ListBox1", "ToolBar1", "Panel2", "Splitter1", "Panel3", "Source",
+            "Dest", "SourceMenu", "DestMenu", "ConvTableMenu"};
+        for (const QString& name : names)
+            QVERIFY2(form->findChild<QWidget*>(name) != nullptr, qPrintable(name));
+        QStringList toolbar;
+        for (QAction* item : form->ToolBar1->actions())
+            toolbar << form->ToolBar1->widgetForAction(item)->objectName();
+        QStringList expected;
+        for (int k = 1; k <= 14; ++k)
+            expected << QString("ToolButton%1").arg(k);
+        QCOMPARE(toolbar, expected);
+    }
+
+    void contextMenusHoldTheirItemsInOrder() {
+        start();
+        QCOMPARE(itemNames(form->SourceMenu),
+                 QStringList({"N17=Открыть...", "N16=-", "N1=&Вырезать", "N2=&Копировать",
+                              "N3=Вст&авить", "N5=-", "N20=Удалить все", "N4=Выделить в&се", "N6=-",
+                              "N7=Преобразовать!"}));
+        QCOMPARE(itemNames(form->DestMenu),
+                 QStringList({"N19=Сохранить...", "N18=-", "N8=&Вырезать", "N9=&Копировать",
+                              "N10=Вст&авить", "N11=-", "N12=Выделить в&се"}));
+        QCOMPARE(itemNames(form->ConvTableMenu),
+                 QStringList({"N13=Изменить...", "N15=-", "N14=Перезагрузить"}));
+        QVERIFY(form->N4->icon().isNull());
+        QVERIFY(!form->N20->icon().isNull());
+        for (const QAction* item : form->ConvTableMenu->actions())
+            QVERIFY(item->icon().isNull());
+    }
+
+    // Hints -------------------------------------------------------------------
+
+    void hintOfTheControlUnderThePointerGoesToPanel0() {
+        start(true, 1);
+        QTest::mouseMove(form->ToolButton5);
+        QCOMPARE(panel(0), QString("Сохранить перевод"));
+        QTest::mouseMove(form->Convert);
+        QCOMPARE(panel(0), QString("Выполняет преобразование верхнего текста в escape-последовательности"));
+        QTest::mouseMove(form->ToolButton14); // no hint of its own nor of its parents
+        QCOMPARE(panel(0), QString());
+        QTest::mouseMove(form->Panel1, QPoint(190, 20)); // the bottom panel's background
+        QCOMPARE(panel(0), QString("Готово!"));
+    }
+
+    void statusMessageStaysUntilAnotherHintIsFound() {
+        start(true, 1);
+        QTest::mouseMove(form->Source->viewport());
+        QCOMPARE(panel(0), QString("Это исходный текст"));
+        form->CopyBtnClick();
+        QTest::mouseMove(form->Source->viewport(), QPoint(5, 5)); // the same hint again
+        QCOMPARE(panel(0), QString("Текст из нижнего окна скопирован в буфер обмена!"));
+        QTest::mouseMove(form->Dest->viewport());
+        QCOMPARE(panel(0), QString("Это получившийся в результате преобразования текст"));
+    }
+
+    void noControlHasAPopUpTip() {
+        start(true, 1);
+        for (const QWidget* control : form->findChildren<QWidget*>())
+            QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->objectName()));
+    }
+
+    // Convert -----------------------------------------------------------------
+
+    void convertsTheUpperTextIntoTheLowerOne() {
+        start();
+        form->Source->setText("\xe0\xe1 z\r\n\xff");
+        form->Dest->setText("old");
+        std::vector<int> drawn;
+        struct PaintLog : QObject {
+            std::vector<int>* log;
+            QProgressBar* bar;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint)
+                    log->push_back(bar->value());
+                return false;
+            }
+        } paints;
+        paints.log = &drawn;
+        paints.bar = form->ProgressBar;
+        form->ProgressBar->installEventFilter(&paints);
+
+        form->Convert->click();
+
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("&#x0430;&#x0431; z\r\n&#x044F;"));
+        QCOMPARE(bytes(form->Source->text()), QByteArray("\xe0\xe1 z\r\n\xff"));
+        QCOMPARE(form->Convert->text(), QString("Преобразовать!"));
+        QCOMPARE(panel(0), QString("Преобразование текста завершено!"));
+        QVERIFY(form->ProgressBar->isHidden());
+        QVERIFY(!drawn.empty()); // drawn while the conversion held the thread
+        QCOMPARE(drawn.back(), 100);
+        QVERIFY(errors->messages.empty());
+    }
+
+    void emptyTableAndEmptyTextConvert_data() {
+        QTest::addColumn<bool>("withTable");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("dest");
+        QTest::newRow("nominal: empty table copies the text") << false << QByteArray("\xe0\r\nb") << QByteArray("\xe0\r\nb");
+        QTest::newRow("edge: empty text") << true << QByteArray() << QByteArray();
+    }
+    void emptyTableAndEmptyTextConvert() {
+        QFETCH(bool, withTable);
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, dest);
+        start(withTable);
+        form->Source->setText(source.toStdString());
+        form->Dest->setText("old");
+        form->ConvertClick();
+        QCOMPARE(bytes(form->Dest->text()), dest);
+        QVERIFY(form->ProgressBar->isHidden());
+    }
+
+    void convertOnTheBatchPageLeavesTheEditorsAlone() {
+        start(true, 0);
+        form->Source->setText("\xe0");
+        form->Dest->setText("old");
+        form->Convert->click();
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("old"));
+        QCOMPARE(panel(0), QString("Готово!"));
+    }
+
+    void everyByteSurvivesOpenConvertAndSave() {
+        start();
+        std::string file;
+        for (int b = 1; b < 256; ++b)
+            file += static_cast<char>(b);
+        file += "\n\rtail\0after"s;
+        writeFile(dir->file("all.txt"), file);
+        const Text normalised = NormalizeEditorText(file);
+        seams->fileToOpen = dir->file("all.txt");
+        form->N17Click();
+        QCOMPARE(bytes(form->Source->text()), bytes(normalised));
+
+        ConvTable table;
+        LoadConvTable(table, SAMPLE_TABLE);
+        const std::vector<std::pair<bool, Text>> cases = {
+            {true, ConvertText(normalised, table)}, {false, normalised}};
+        for (const auto& [withTable, expected] : cases) {
+            if (!withTable)
+                std::filesystem::resize_file(dir->file("convtable.txt").toStdString(), 0);
+            form->N14Click();
+            form->ConvertClick();
+            seams->fileToSave = dir->file(withTable ? "sample.wml" : "empty.wml");
+            form->N19Click();
+            QCOMPARE(bytes(readFile(*seams->fileToSave)), bytes(expected));
+        }
+        QVERIFY(errors->messages.empty());
+    }
+
+    // Open, save, copy, the status bar -----------------------------------------
+
+    void openMakesBreaksCrLfCutsAtNulAndShowsThePath() {
+        start();
+        writeFile(dir->file("in.wml"), "one\ntwo\rthree\0four"s);
+        form->Dest->setText("kept");
+        seams->fileToOpen = dir->file("in.wml");
+        form->ToolButton1->click();
+        QCOMPARE(bytes(form->Source->text()), QByteArray("one\r\ntwo\r\nthree"));
+        QCOMPARE(panel(1), dir->file("in.wml"));
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("kept"));
+
+        seams->fileToOpen.reset(); // cancelled
+        form->Source->setText("typed");
+        form->N17->trigger();
+        QCOMPARE(bytes(form->Source->text()), QByteArray("typed"));
+        QCOMPARE(panel(1), dir->file("in.wml"));
+    }
+
+    void unreadableFileOnOpenIsReported() {
+        start();
+        QDir(dir->path()).mkdir("folder.wml");
+        form->Source->setText("kept");
+        seams->fileToOpen = dir->file("folder.wml");
+        form->N17->trigger();
+        QCOMPARE(errors->messages, std::vector<QString>{"Cannot open file " + dir->file("folder.wml") + "."});
+        QCOMPARE(bytes(form->Source->text()), QByteArray("kept"));
+        QCOMPARE(panel(1), QString());
+    }
+
+    void saveProposesTheOpenedFileAndWritesTheExactText() {
+        start();
+        seams->fileToSave = dir->file("out");
+        form->N19Click();
+        QCOMPARE(seams->savePresets.back(), QString()); // nothing opened yet
+        QCOMPARE(bytes(readFile(dir->file("out"))), QByteArray()); // an empty editor, 0 bytes
+
+        writeFile(dir->file("page.wml"), "\xe0\n");
+        seams->fileToOpen = dir->file("page.wml");
+        form->N17Click();
+        form->ConvertClick();
+        seams->fileToSave = dir->file("page.wml");
+        form->ToolButton5->click();
+        QCOMPARE(seams->savePresets.back(), dir->file("page.wml"));
+        QCOMPARE(bytes(readFile(dir->file("page.wml"))), QByteArray("&#x0430;\r\n"));
+        QCOMPARE(panel(0), "Перевод сохранен в файле " + dir->file("page.wml"));
+        QCOMPARE(panel(1), dir->file("page.wml"));
+    }
+
+    void unwritableSaveTargetIsReported() {
+        start();
+        QDir(dir->path()).mkdir("taken.wml");
+        form->Dest->setText("text");
+        seams->fileToSave = dir->file("taken.wml");
+        form->N19->trigger();
+        QCOMPARE(errors->messages, std::vector<QString>{"Cannot create file " + dir->file("taken.wml") + "."});
+        QCOMPARE(panel(0), QString("Готово!"));
+    }
+
+    void copyPutsTheLowerTextOnTheClipboard() {
+        start();
+        QApplication::clipboard()->setText("before");
+        form->ToolButton7->click(); // an empty lower editor copies nothing
+        QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+        QCOMPARE(panel(0), QString("Текст из нижнего окна скопирован в буфер обмена!"));
+        form->Dest->setText("&#x0430;\r\nb");
+        form->CopyBtn->click();
+        QCOMPARE(QApplication::clipboard()->text(), QString("&#x0430;\nb"));
+    }
+
+    void statusBarClickShowsTheCurrentFile() {
+        start();
+        QTest::mouseClick(form->StatusBar, Qt::RightButton);
+        QVERIFY(seams->boxes.empty());
+        writeFile(dir->file("a.txt"), "a");
+        seams->fileToOpen = dir->file("a.txt");
+        form->N17Click();
+        QTest::mouseClick(form->StatusBar, Qt::LeftButton);
+        QCOMPARE(seams->boxes.size(), 1u);
+        QCOMPARE(seams->boxes[0].text, dir->file("a.txt"));
+        QCOMPARE(seams->boxes[0].caption, QString("Сейчас работаем с файлом"));
+        QCOMPARE(seams->boxes[0].icon, QMessageBox::Information);
+        QCOMPARE(seams->boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    // Editing and clearing ------------------------------------------------------
+
+    void clipboardItemsActOnTheirEditor() {
+        start();
+        form->Source->setText("src");
+        form->Dest->setText("dst");
+        form->N4->trigger(); // select all
+        form->N1->trigger(); // cut
+        QCOMPARE(QApplication::clipboard()->text(), QString("src"));
+        QCOMPARE(bytes(form->Source->text()), QByteArray());
+        form->N10->trigger(); // paste into the lower editor, at the caret
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("srcdst"));
+        form->N12->trigger();
+        form->N9->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QString("srcdst"));
+        form->N3->trigger();
+        QCOMPARE(bytes(form->Source->text()), QByteArray("srcdst"));
+    }
+
+    void questionsBeforeClearing_data() {
+        QTest::addColumn<bool>("both");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("dest");
+        const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel;
+        QTest::newRow("nominal: delete all, Yes") << false << yes << QByteArray() << QByteArray("d");
+        QTest::newRow("nominal: delete all, No") << false << no << QByteArray("s") << QByteArray("d");
+        QTest::newRow("nominal: delete all, Cancel or Escape") << false << cancel << QByteArray("s") << QByteArray("d");
+        QTest::newRow("nominal: clear both, Yes") << true << yes << QByteArray() << QByteArray();
+        QTest::newRow("nominal: clear both, No") << true << no << QByteArray("s") << QByteArray("d");
+    }
+    void questionsBeforeClearing() {
+        QFETCH(bool, both);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, dest);
+        start();
+        form->Source->setText("s");
+        form->Dest->setText("d");
+        seams->answer = static_cast<QMessageBox::StandardButton>(answer);
+        if (both)
+            form->ToolButton10->click();
+        else
+            form->N20->trigger();
+        QCOMPARE(bytes(form->Source->text()), source);
+        QCOMPARE(bytes(form->Dest->text()), dest);
+        QCOMPARE(seams->boxes.size(), 1u);
+        const AskedBox& box = seams->boxes[0];
+        if (both) {
+            QCOMPARE(box.text, QString("Очистить текст во всех окнах?"));
+            QCOMPARE(box.caption, QString());
+            QCOMPARE(box.icon, QMessageBox::Warning);
+            QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+        } else {
+            QCOMPARE(box.text, QString("Эта операция удалит весь текст из верхнего окна!"));
+            QCOMPARE(box.caption, QString("Уверены?"));
+            QCOMPARE(box.icon, QMessageBox::Question);
+            QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        QCOMPARE(panel(0), QString("Готово!"));
+    }
+
+    // The table selector ----------------------------------------------------------
+
+    void editStartsTheEditorOnTheProgramDirectorysTable() {
+        start();
+        SetProgramDirectory(dir->path() + "/my tools/");
+        QDir(dir->path()).mkdir("my tools");
+        form->N13->trigger();
+        QCOMPARE(seams->started.size(), 1u);
+        QCOMPARE(seams->started[0].program, QString("xdg-open"));
+        QCOMPARE(seams->started[0].arguments, QStringList{dir->path() + "/my tools/ConvTable.txt"});
+        QVERIFY(seams->boxes.empty());
+
+        writeFile(dir->file("my tools/convtable.txt"), "a\r\n0061\r\n"); // found whatever its case
+        seams->programStarts = false;
+        form->N13->trigger();
+        QCOMPARE(seams->started.back().arguments, QStringList{dir->path() + "/my tools/convtable.txt"});
+        QCOMPARE(seams->boxes.size(), 1u);
+        QCOMPARE(seams->boxes[0].text, QString("Не удалось выполнить"));
+        QCOMPARE(seams->boxes[0].caption, "notepad.exe \"" + dir->path() + "/my tools/convtable.txt\"");
+        QCOMPARE(seams->boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(seams->boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void reloadReplacesTheTableOrReportsAndKeepsIt() {
+        start();
+        writeFile(dir->file("convtable.txt"), "\xe0\r\n0430\r\nb\r\n0062\r\nc");
+        form->N14->trigger();
+        QCOMPARE(form->Convertor->count(), 5);
+        QCOMPARE(form->Convertor->itemText(4), QString("c"));
+
+        std::filesystem::remove(dir->file("convtable.txt").toStdString());
+        form->N14->trigger();
+        QCOMPARE(errors->messages, std::vector<QString>{"Cannot open file convtable.txt."});
+        QCOMPARE(form->Convertor->count(), 5);
+        form->Source->setText("\xe0");
+        form->ConvertClick();
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("&#x0430;"));
+    }
+
+    void explanationComesOnceAtTheFirstChoice() {
+        start();
+        form->N14Click();
+        QVERIFY(seams->boxes.empty()); // loading shows nothing
+        emit form->Convertor->activated(3);
+        form->N14Click();
+        emit form->Convertor->activated(1);
+        QCOMPARE(seams->boxes.size(), 1u);
+        QCOMPARE(seams->boxes[0].text.size(), 209);
+        QVERIFY(seams->boxes[0].text.startsWith("Бесполезно выбирать здесь что-либо;"));
+        QCOMPARE(seams->boxes[0].caption, QString());
+        QCOMPARE(seams->boxes[0].icon, QMessageBox::Information);
+        QCOMPARE(form->Convertor->Tag, 1);
+    }
+
+    // Forwarding ------------------------------------------------------------------
+
+    void toolbarAndMenuReachTheirCommands() {
+        start();
+        form->Source->setText("\xe0");
+        form->N7->trigger();
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("&#x0430;"));
+        form->Dest->setText({});
+        form->ToolButton3->click();
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("&#x0430;"));
+        form->ToolButton1->click();
+        QCOMPARE(seams->openDialogs, 1);
+        form->ToolButton5->click();
+        QCOMPARE(seams->savePresets.size(), 1u);
+
+        TAboutForm about;
+        AboutForm = &about;
+        QTimer::singleShot(0, &about, [&] { about.BitBtn1->click(); });
+        form->ToolButton14->click();
+        AboutForm = nullptr;
+        QCOMPARE(about.result(), int(QDialog::Rejected));
+        QVERIFY(about.isHidden());
+        QVERIFY(errors->messages.empty());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
