@@ -100,19 +100,21 @@ void TAboutForm::buildAboutPage() {
     Label14 = placeLabel(Panel2, "Label14", QStringLiteral("Версия 1.0"), {155, 36}, 10, true);
     Label2 = placeLabel(Panel2, "Label2", QStringLiteral("© 2004–2005 Мастерская «Сорвинта»"),
                         {120, 56}, 10, true);
-    Label3 = placeLabel(Panel2, "Label3", QStringLiteral("Спасибо за использование наших программ!"),
-                        {40, 88}, 10, true);
+    Label3 =
+        placeLabel(Panel2, "Label3", QStringLiteral("Спасибо за использование наших программ!"),
+                   {40, 88}, 10, true);
     Label4 = placeLabel(Panel2, "Label4",
-                        QStringLiteral("По всем возникающим вопросам, пожалуйста пишите:"), {8, 128},
-                        10, true);
-    Label5 = placeLabel(Panel2, "Label5", QStringLiteral("support@sorvinta.example"), {120, 152}, 12,
+                        QStringLiteral("По всем возникающим вопросам, пожалуйста пишите:"),
+                        {8, 128}, 10, true);
+    Label5 = placeLabel(Panel2, "Label5", QStringLiteral("support@sorvinta.example"), {120, 152},
+                        12, true, blue);
+    Label6 =
+        placeLabel(Panel2, "Label6", QStringLiteral("Посетите наш web-сайт:"), {8, 192}, 10, true);
+    Label7 = placeLabel(Panel2, "Label7", QStringLiteral("www.sorvinta.example"), {191, 190}, 12,
                         true, blue);
-    Label6 = placeLabel(Panel2, "Label6", QStringLiteral("Посетите наш web-сайт:"), {8, 192}, 10, true);
-    Label7 = placeLabel(Panel2, "Label7", QStringLiteral("www.sorvinta.example"), {191, 190}, 12, true,
-                        blue);
     Label8 = placeLabel(Panel2, "Label8", QStringLiteral("WAP-сайт:"), {8, 216}, 10, false);
-    Label9 = placeLabel(Panel2, "Label9", QStringLiteral("wap.sorvinta.example"), {190, 215}, 10, false,
-                        blue);
+    Label9 = placeLabel(Panel2, "Label9", QStringLiteral("wap.sorvinta.example"), {190, 215}, 10,
+                        false, blue);
     PageControl1->addTab(TabSheet1, QStringLiteral("О программе"));
 }
 
@@ -121,15 +123,15 @@ void TAboutForm::buildProductsPage() {
     TabSheet2->setObjectName("TabSheet2");
     Panel3 = whitePanel(TabSheet2, "Panel3");
     fillPage(TabSheet2, Panel3);
-    placeLabel(Panel3, "Label10", QStringLiteral("Пакет «Сорвинта Утилиты»"), {88, 16}, 10, true, Navy);
+    placeLabel(Panel3, "Label10", QStringLiteral("Пакет «Сорвинта Утилиты»"), {88, 16}, 10, true,
+               Navy);
     boxedLabel(Panel3, "Label11",
                QStringLiteral("Небольшие программы для тех, кто делает WAP- и web-страницы: "
                               "перекодировка текстов, проверка разметки WML, подготовка картинок "
                               "для телефонов."),
                {8, 48, 401, 89}, 10, Qt::black);
-    boxedLabel(Panel3, "Label12",
-               QStringLiteral("Весь пакет можно получить на нашем web-сайте:"), {8, 144, 401, 41},
-               10, Qt::black);
+    boxedLabel(Panel3, "Label12", QStringLiteral("Весь пакет можно получить на нашем web-сайте:"),
+               {8, 144, 401, 41}, 10, Qt::black);
     placeLabel(Panel3, "Label13", QStringLiteral("www.sorvinta.example"), {140, 198}, 12, true,
                Qt::blue);
     PageControl1->addTab(TabSheet2, QStringLiteral("Наши продукты"));

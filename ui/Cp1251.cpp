@@ -62,8 +62,7 @@ QString decode(std::string_view bytes) {
 
 namespace {
 
-template <bool SeparatorsAsLineBreaks>
-Text encodeText(QStringView text) {
+template <bool SeparatorsAsLineBreaks> Text encodeText(QStringView text) {
     const EncodeTable& table = encodeTable();
     const char16_t* in = text.utf16();
     const char16_t* end = in + text.size();

@@ -28,8 +28,7 @@ using ErrorReporter = std::function<void(const std::string& message)>;
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
 
 // Runs work; an error it throws goes to ReportError instead of further up.
-template <class Work>
-void RunGuarded(Work&& work) noexcept {
+template <class Work> void RunGuarded(Work&& work) noexcept {
     try {
         work();
     } catch (const std::exception& error) {
@@ -38,8 +37,7 @@ void RunGuarded(Work&& work) noexcept {
 }
 
 // A callable for a signal connection that runs the handler guarded.
-template <class Handler>
-auto Guarded(Handler handler) {
+template <class Handler> auto Guarded(Handler handler) {
     return [handler = std::move(handler)]() { RunGuarded(handler); };
 }
 

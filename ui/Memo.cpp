@@ -9,7 +9,6 @@
 
 namespace sorvinta {
 
-
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
     // The selection that a menu command acts on stays visible without the focus.
     QPalette colours = palette();

@@ -13,19 +13,32 @@ struct PictureSource {
 
 PictureSource sourceOf(Picture picture) {
     switch (picture) {
-    case Picture::Cut: return {"edit-cut", "edit-cut"};
-    case Picture::Copy: return {"edit-copy", "edit-copy"};
-    case Picture::Paste: return {"edit-paste", "edit-paste"};
-    case Picture::Convert: return {"view-refresh", "view-refresh"};
-    case Picture::Open: return {"document-open", "document-open"};
-    case Picture::Save: return {"document-save", "document-save"};
-    case Picture::Clear: return {"edit-clear", "edit-clear"};
-    case Picture::Help: return {"help-about", "help-about"};
-    case Picture::AppIcon: return {nullptr, "sorvinta"};
-    case Picture::FolderSearch: return {"folder-saved-search", "folder-search"};
-    case Picture::GreenRight: return {nullptr, "go-next"};
-    case Picture::YellowLeft: return {nullptr, "go-previous"};
-    case Picture::CheckMark: return {nullptr, "dialog-ok"};
+    case Picture::Cut:
+        return {"edit-cut", "edit-cut"};
+    case Picture::Copy:
+        return {"edit-copy", "edit-copy"};
+    case Picture::Paste:
+        return {"edit-paste", "edit-paste"};
+    case Picture::Convert:
+        return {"view-refresh", "view-refresh"};
+    case Picture::Open:
+        return {"document-open", "document-open"};
+    case Picture::Save:
+        return {"document-save", "document-save"};
+    case Picture::Clear:
+        return {"edit-clear", "edit-clear"};
+    case Picture::Help:
+        return {"help-about", "help-about"};
+    case Picture::AppIcon:
+        return {nullptr, "sorvinta"};
+    case Picture::FolderSearch:
+        return {"folder-saved-search", "folder-search"};
+    case Picture::GreenRight:
+        return {nullptr, "go-next"};
+    case Picture::YellowLeft:
+        return {nullptr, "go-previous"};
+    case Picture::CheckMark:
+        return {nullptr, "dialog-ok"};
     }
     return {nullptr, "help-about"};
 }

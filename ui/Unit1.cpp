@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
 #include "About.h"
-#include "Convert.h"
 #include "ConvTable.h"
+#include "Convert.h"
 #include "ErrorReport.h"
 #include "EventHook.h"
 #include "Hints.h"
@@ -72,7 +72,8 @@ TForm1::TForm1(std::unique_ptr<WindowSeams> ownSeams, WindowSeams* seams)
         ownSeams_ = std::make_unique<QtSeams>(this);
         seams_ = ownSeams_.get();
     }
-    hints_ = new HintDisplay([this](const QString& hint) { StatusBar->setPanelText(0, hint); }, this);
+    hints_ =
+        new HintDisplay([this](const QString& hint) { StatusBar->setPanelText(0, hint); }, this);
     connectHandlers();
 }
 
@@ -80,7 +81,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::connectHandlers() {
     const auto onClick = [this](QAbstractButton* button, void (TForm1::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
+        connect(button, &QAbstractButton::clicked, this,
+                Guarded([this, handler] { (this->*handler)(); }));
     };
     const auto onItem = [this](QAction* item, void (TForm1::*handler)()) {
         connect(item, &QAction::triggered, this, Guarded([this, handler] { (this->*handler)(); }));
@@ -167,7 +169,8 @@ void TForm1::ConvertSingleText() {
         ConvertingLook busy(Convert, ProgressBar);
         StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
         ProgressRedraw redraw(ProgressBar);
-        converted = ConvertText(Source->text(), Convertor->table(), [&](int percent) { redraw(percent); });
+        converted =
+            ConvertText(Source->text(), Convertor->table(), [&](int percent) { redraw(percent); });
         redraw.finish();
         Dest->setText(converted);
         StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
@@ -268,16 +271,18 @@ void TForm1::N12Click() {
 }
 
 void TForm1::N20Click() {
-    const auto answer = seams_->messageBox(QStringLiteral("Эта операция удалит весь текст из верхнего окна!"),
-                                           QStringLiteral("Уверены?"), QMessageBox::Question,
-                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer =
+        seams_->messageBox(QStringLiteral("Эта операция удалит весь текст из верхнего окна!"),
+                           QStringLiteral("Уверены?"), QMessageBox::Question,
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
         Source->setText({});
 }
 
 void TForm1::ToolButton10Click() {
-    const auto answer = seams_->messageBox(QStringLiteral("Очистить текст во всех окнах?"), QString(),
-                                           QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
+    const auto answer =
+        seams_->messageBox(QStringLiteral("Очистить текст во всех окнах?"), QString(),
+                           QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::No)
         return;
     Source->setText({});
@@ -300,8 +305,8 @@ void TForm1::N13Click() {
     const bool started = seams_->startProgram(QStringLiteral("xdg-open"), {table});
 #endif
     if (!started)
-        seams_->messageBox(QStringLiteral("Не удалось выполнить"), commandLine, QMessageBox::Warning,
-                           QMessageBox::Ok);
+        seams_->messageBox(QStringLiteral("Не удалось выполнить"), commandLine,
+                           QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void TForm1::N14Click() {

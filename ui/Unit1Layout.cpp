@@ -165,7 +165,8 @@ void TForm1::buildBottomPanel() {
     CopyBtn->setGeometry(208, 8, 161, 25);
     SetHint(CopyBtn, QStringLiteral("Копирует получившийся текст в буфер обмена"));
 
-    AboutBtn = MakeButton(Panel1, "AboutBtn", QString(), ImageList(static_cast<int>(Picture::Help)));
+    AboutBtn =
+        MakeButton(Panel1, "AboutBtn", QString(), ImageList(static_cast<int>(Picture::Help)));
     AboutBtn->setGeometry(408, 8, 33, 25);
     SetHint(AboutBtn, QStringLiteral("Справка"));
 
@@ -246,12 +247,12 @@ void TForm1::buildMultiPage() {
 
     Panel9 = MakePanel(Multi, "Panel9", Bevel::None);
     Panel9->setFixedWidth(104);
-    BitBtn1 = MakeButton(Panel9, "BitBtn1", QStringLiteral("Добавить"),
-                         PictureIcon(Picture::GreenRight));
+    BitBtn1 =
+        MakeButton(Panel9, "BitBtn1", QStringLiteral("Добавить"), PictureIcon(Picture::GreenRight));
     BitBtn1->setLayoutDirection(Qt::RightToLeft); // the picture right of the caption
     BitBtn1->setGeometry(8, 8, 89, 25);
-    BitBtn2 = MakeButton(Panel9, "BitBtn2", QStringLiteral("Удалить"),
-                         PictureIcon(Picture::YellowLeft));
+    BitBtn2 =
+        MakeButton(Panel9, "BitBtn2", QStringLiteral("Удалить"), PictureIcon(Picture::YellowLeft));
     BitBtn2->setGeometry(8, 48, 89, 25);
     L1 = MakeLabel(Panel9, "L1", QStringLiteral("Статус:"));
     L1->move(8, 80);
@@ -303,7 +304,8 @@ void TForm1::buildToolBar() {
     ToolButton1 = makeToolButton(ToolBar1, "ToolButton1", 4,
                                  QStringLiteral("Открыть файл для преобразования"));
     ToolButton2 = makeToolSeparator(ToolBar1, "ToolButton2");
-    ToolButton3 = makeToolButton(ToolBar1, "ToolButton3", 3, QStringLiteral("Начать преобразование"));
+    ToolButton3 =
+        makeToolButton(ToolBar1, "ToolButton3", 3, QStringLiteral("Начать преобразование"));
     ToolButton4 = makeToolSeparator(ToolBar1, "ToolButton4");
     ToolButton5 = makeToolButton(ToolBar1, "ToolButton5", 5, QStringLiteral("Сохранить перевод"));
     ToolButton6 = makeToolSeparator(ToolBar1, "ToolButton6");
@@ -323,7 +325,8 @@ void TForm1::buildEditors(QSplitter* panes) {
     column(Panel2, 1)->addWidget(Source);
 
     Panel3 = MakePanel(panes, "Panel3", Bevel::Raised);
-    Dest = makeEditor(Panel3, "Dest", QStringLiteral("Это получившийся в результате преобразования текст"));
+    Dest = makeEditor(Panel3, "Dest",
+                      QStringLiteral("Это получившийся в результате преобразования текст"));
     QPalette blue = Dest->palette();
     blue.setColor(QPalette::Text, Qt::blue);
     Dest->setPalette(blue);

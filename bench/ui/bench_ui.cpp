@@ -39,10 +39,11 @@ public:
 
 // Russian prose in Windows-1251: words of Cyrillic letters, blanks, punctuation, CR LF.
 std::string sampleText(std::size_t size) {
-    const std::string line = "\xd1\xfa\xe5\xf8\xfc \xe6\xe5 \xe5\xf9\xb8 \xfd\xf2\xe8\xf5 "
-                             "\xec\xff\xe3\xea\xe8\xf5 \xf4\xf0\xe0\xed\xf6\xf3\xe7\xf1\xea\xe8\xf5 "
-                             "\xe1\xf3\xeb\xee\xea, \xe4\xe0 \xe2\xfb\xef\xe5\xe9 \xf7\xe0\xfe. "
-                             "WML 1.1 <p>\r\n";
+    const std::string line =
+        "\xd1\xfa\xe5\xf8\xfc \xe6\xe5 \xe5\xf9\xb8 \xfd\xf2\xe8\xf5 "
+        "\xec\xff\xe3\xea\xe8\xf5 \xf4\xf0\xe0\xed\xf6\xf3\xe7\xf1\xea\xe8\xf5 "
+        "\xe1\xf3\xeb\xee\xea, \xe4\xe0 \xe2\xfb\xef\xe5\xe9 \xf7\xe0\xfe. "
+        "WML 1.1 <p>\r\n";
     std::string text;
     text.reserve(size + line.size());
     while (text.size() < size)
@@ -50,8 +51,7 @@ std::string sampleText(std::size_t size) {
     return text;
 }
 
-template <class Step>
-double timed(const char* name, Step step) {
+template <class Step> double timed(const char* name, Step step) {
     QElapsedTimer clock;
     clock.start();
     step();

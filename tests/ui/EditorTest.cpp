@@ -40,9 +40,12 @@ private slots:
     void charactersOutsideWindows1251BecomeQuestionMarks_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("nominal: Cyrillic and the euro sign") << QString::fromUtf8("яЁ€") << QByteArray("\xff\xa8\x88");
-        QTest::newRow("robustness: a Chinese character") << QString::fromUtf8("a中b") << QByteArray("a?b");
-        QTest::newRow("robustness: one character outside the BMP") << QString::fromUtf8("a😀b") << QByteArray("a?b");
+        QTest::newRow("nominal: Cyrillic and the euro sign")
+            << QString::fromUtf8("яЁ€") << QByteArray("\xff\xa8\x88");
+        QTest::newRow("robustness: a Chinese character")
+            << QString::fromUtf8("a中b") << QByteArray("a?b");
+        QTest::newRow("robustness: one character outside the BMP")
+            << QString::fromUtf8("a😀b") << QByteArray("a?b");
         QTest::newRow("robustness: NUL") << QString(QChar(0)) << QByteArray("?");
         QTest::newRow("robustness: a lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
     }
@@ -60,7 +63,8 @@ private slots:
         QCOMPARE(bytesOf(memo.text()), bytesOf(text));
         // One block per line, so the editor shows the lines as the file has them.
         std::size_t breaks = 0;
-        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+             at = text.find("\r\n", at + 2))
             ++breaks;
         QCOMPARE(memo.document()->blockCount(), static_cast<int>(breaks) + 1);
     }
@@ -97,7 +101,8 @@ private slots:
 
     void copyKeepsTheNoBreakSpace() {
         Memo memo;
-        memo.setText("a\xa0" "b\r\nc");
+        memo.setText("a\xa0"
+                     "b\r\nc");
         memo.selectAll();
         memo.copy();
         QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8("a\u00a0b\nc"));

@@ -3,8 +3,8 @@
 #include "FakeSeams.h"
 
 #include "About.h"
-#include "Convert.h"
 #include "ConvTable.h"
+#include "Convert.h"
 #include "Memo.h"
 #include "ProgramDir.h"
 #include "ScrollWidthList.h"
@@ -111,14 +111,15 @@ private slots:
         QCOMPARE(form->PageControl1->currentIndex(), 0);
         QCOMPARE(form->PageControl1->tabText(0), QString("Несколько файлов"));
         QCOMPARE(form->PageControl1->tabText(1), QString("Один файл"));
-        QCOMPARE(static_cast<std::size_t>(form->Convertor->count()), form->Convertor->table().count());
+        QCOMPARE(static_cast<std::size_t>(form->Convertor->count()),
+                 form->Convertor->table().count());
         QCOMPARE(form->Convertor->itemText(0), QString::fromUtf8("Ђ"));
         QCOMPARE(form->Convertor->currentIndex(), -1);
         QCOMPARE(form->ListBox1->scrollWidth(), 1000);
         QCOMPARE(panel(0), QString("Готово!"));
         QCOMPARE(panel(1), QString());
-        for (QWidget* hidden : std::initializer_list<QWidget*>{form->ProgressBar, form->ProgressBar1, form->L1,
-                                                               form->L2, form->L3, form->L4})
+        for (QWidget* hidden : std::initializer_list<QWidget*>{
+                 form->ProgressBar, form->ProgressBar1, form->L1, form->L2, form->L3, form->L4})
             QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -135,13 +136,47 @@ private slots:
 
     void everyControlCarriesItsName() {
         start();
-        const QStringList names = {
-            "Panel1", "Convert", "CopyBtn", "AboutBtn", "Convertor", "Panel4", "StatusBar",
-            "ProgressBar", "PageControl1", "Multi", "Single", "Panel5", "Panel7", "DriveComboBox1",
-            "DirectoryListBox1", "Panel8", "FileListBox1", "Panel10", "Folder", "SpeedButton1",
-            "Panel9", "BitBtn1", "BitBtn2", "L1", "L2", "L3", "L4", "ProgressBar1", "BitBtn3",
-            "BitBtn4", "Panel6", "ListBox1", "ToolBar1", "Panel2", "Splitter1", "Panel3", "Source",
-            "Dest", "SourceMenu", "DestMenu", "ConvTableMenu"};
+        const QStringList names = {"Panel1",
+                                   "Convert",
+                                   "CopyBtn",
+                                   "AboutBtn",
+                                   "Convertor",
+                                   "Panel4",
+                                   "StatusBar",
+                                   "ProgressBar",
+                                   "PageControl1",
+                                   "Multi",
+                                   "Single",
+                                   "Panel5",
+                                   "Panel7",
+                                   "DriveComboBox1",
+                                   "DirectoryListBox1",
+                                   "Panel8",
+                                   "FileListBox1",
+                                   "Panel10",
+                                   "Folder",
+                                   "SpeedButton1",
+                                   "Panel9",
+                                   "BitBtn1",
+                                   "BitBtn2",
+                                   "L1",
+                                   "L2",
+                                   "L3",
+                                   "L4",
+                                   "ProgressBar1",
+                                   "BitBtn3",
+                                   "BitBtn4",
+                                   "Panel6",
+                                   "ListBox1",
+                                   "ToolBar1",
+                                   "Panel2",
+                                   "Splitter1",
+                                   "Panel3",
+                                   "Source",
+                                   "Dest",
+                                   "SourceMenu",
+                                   "DestMenu",
+                                   "ConvTableMenu"};
         for (const QString& name : names)
             QVERIFY2(form->findChild<QWidget*>(name) != nullptr, qPrintable(name));
         QStringList toolbar;
@@ -177,7 +212,8 @@ private slots:
         QTest::mouseMove(form->ToolButton5);
         QCOMPARE(panel(0), QString("Сохранить перевод"));
         QTest::mouseMove(form->Convert);
-        QCOMPARE(panel(0), QString("Выполняет преобразование верхнего текста в escape-последовательности"));
+        QCOMPARE(panel(0),
+                 QString("Выполняет преобразование верхнего текста в escape-последовательности"));
         QTest::mouseMove(form->ToolButton14); // no hint of its own nor of its parents
         QCOMPARE(panel(0), QString());
         QTest::mouseMove(form->Panel1, QPoint(190, 20)); // the bottom panel's background
@@ -237,7 +273,8 @@ private slots:
         QTest::addColumn<bool>("withTable");
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<QByteArray>("dest");
-        QTest::newRow("nominal: empty table copies the text") << false << QByteArray("\xe0\r\nb") << QByteArray("\xe0\r\nb");
+        QTest::newRow("nominal: empty table copies the text")
+            << false << QByteArray("\xe0\r\nb") << QByteArray("\xe0\r\nb");
         QTest::newRow("edge: empty text") << true << QByteArray() << QByteArray();
     }
     void emptyTableAndEmptyTextConvert() {
@@ -275,8 +312,8 @@ private slots:
 
         ConvTable table;
         LoadConvTable(table, SAMPLE_TABLE);
-        const std::vector<std::pair<bool, Text>> cases = {
-            {true, ConvertText(normalised, table)}, {false, normalised}};
+        const std::vector<std::pair<bool, Text>> cases = {{true, ConvertText(normalised, table)},
+                                                          {false, normalised}};
         for (const auto& [withTable, expected] : cases) {
             if (!withTable)
                 std::filesystem::resize_file(dir->file("convtable.txt").toStdString(), 0);
@@ -314,7 +351,8 @@ private slots:
         form->Source->setText("kept");
         seams->fileToOpen = dir->file("folder.wml");
         form->N17->trigger();
-        QCOMPARE(errors->messages, std::vector<QString>{"Cannot open file " + dir->file("folder.wml") + "."});
+        QCOMPARE(errors->messages,
+                 std::vector<QString>{"Cannot open file " + dir->file("folder.wml") + "."});
         QCOMPARE(bytes(form->Source->text()), QByteArray("kept"));
         QCOMPARE(panel(1), QString());
     }
@@ -323,7 +361,7 @@ private slots:
         start();
         seams->fileToSave = dir->file("out");
         form->N19Click();
-        QCOMPARE(seams->savePresets.back(), QString()); // nothing opened yet
+        QCOMPARE(seams->savePresets.back(), QString());            // nothing opened yet
         QCOMPARE(bytes(readFile(dir->file("out"))), QByteArray()); // an empty editor, 0 bytes
 
         writeFile(dir->file("page.wml"), "\xe0\n");
@@ -344,7 +382,8 @@ private slots:
         form->Dest->setText("text");
         seams->fileToSave = dir->file("taken.wml");
         form->N19->trigger();
-        QCOMPARE(errors->messages, std::vector<QString>{"Cannot create file " + dir->file("taken.wml") + "."});
+        QCOMPARE(errors->messages,
+                 std::vector<QString>{"Cannot create file " + dir->file("taken.wml") + "."});
         QCOMPARE(panel(0), QString("Готово!"));
     }
 
@@ -399,11 +438,15 @@ private slots:
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<QByteArray>("dest");
         const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel;
-        QTest::newRow("nominal: delete all, Yes") << false << yes << QByteArray() << QByteArray("d");
-        QTest::newRow("nominal: delete all, No") << false << no << QByteArray("s") << QByteArray("d");
-        QTest::newRow("nominal: delete all, Cancel or Escape") << false << cancel << QByteArray("s") << QByteArray("d");
+        QTest::newRow("nominal: delete all, Yes")
+            << false << yes << QByteArray() << QByteArray("d");
+        QTest::newRow("nominal: delete all, No")
+            << false << no << QByteArray("s") << QByteArray("d");
+        QTest::newRow("nominal: delete all, Cancel or Escape")
+            << false << cancel << QByteArray("s") << QByteArray("d");
         QTest::newRow("nominal: clear both, Yes") << true << yes << QByteArray() << QByteArray();
-        QTest::newRow("nominal: clear both, No") << true << no << QByteArray("s") << QByteArray("d");
+        QTest::newRow("nominal: clear both, No")
+            << true << no << QByteArray("s") << QByteArray("d");
     }
     void questionsBeforeClearing() {
         QFETCH(bool, both);
@@ -451,10 +494,12 @@ private slots:
         writeFile(dir->file("my tools/convtable.txt"), "a\r\n0061\r\n"); // found whatever its case
         seams->programStarts = false;
         form->N13->trigger();
-        QCOMPARE(seams->started.back().arguments, QStringList{dir->path() + "/my tools/convtable.txt"});
+        QCOMPARE(seams->started.back().arguments,
+                 QStringList{dir->path() + "/my tools/convtable.txt"});
         QCOMPARE(seams->boxes.size(), 1u);
         QCOMPARE(seams->boxes[0].text, QString("Не удалось выполнить"));
-        QCOMPARE(seams->boxes[0].caption, "notepad.exe \"" + dir->path() + "/my tools/convtable.txt\"");
+        QCOMPARE(seams->boxes[0].caption,
+                 "notepad.exe \"" + dir->path() + "/my tools/convtable.txt\"");
         QCOMPARE(seams->boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(seams->boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
