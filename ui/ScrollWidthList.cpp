@@ -13,7 +13,9 @@ ScrollWidthList::ScrollWidthList(QWidget* parent) : QListWidget(parent) {
 
 void ScrollWidthList::setScrollWidth(int pixels) {
     scrollWidth_ = pixels;
-    setHorizontalScrollBarPolicy(pixels > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // A fixed scroll bar: one that came and went with the range would change the
+    // viewport's width, and with it the range, over and over.
+    setHorizontalScrollBarPolicy(pixels > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     updateGeometries();
 }
 

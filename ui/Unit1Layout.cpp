@@ -341,7 +341,10 @@ void TForm1::buildEditors(QSplitter* panes) {
     Panel3->setMinimumHeight(30);
     panes->setCollapsible(0, true);
     panes->setCollapsible(1, false);
-    panes->setSizes({131, 1000});
+    // The upper pane keeps its height when the window grows; the lower one takes the rest.
+    panes->setStretchFactor(0, 0);
+    panes->setStretchFactor(1, 1);
+    panes->setSizes({131, 101});
     Splitter1 = panes->handle(1);
     Splitter1->setObjectName("Splitter1");
     Splitter1->setCursor(Qt::SizeVerCursor);

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -116,6 +117,9 @@ private slots:
         QCOMPARE(form->Convertor->itemText(0), QString::fromUtf8("Ђ"));
         QCOMPARE(form->Convertor->currentIndex(), -1);
         QCOMPARE(form->ListBox1->scrollWidth(), 1000);
+        QApplication::processEvents();
+        QCOMPARE(form->ListBox1->horizontalScrollBar()->maximum(),
+                 1000 - form->ListBox1->viewport()->width());
         QCOMPARE(panel(0), QString("Готово!"));
         QCOMPARE(panel(1), QString());
         for (QWidget* hidden : std::initializer_list<QWidget*>{
@@ -132,6 +136,7 @@ private slots:
         QVERIFY(form->isVisible());
         QCOMPARE(form->Convertor->count(), 0);
         QCOMPARE(form->ListBox1->scrollWidth(), 0);
+        QCOMPARE(form->ListBox1->horizontalScrollBar()->maximum(), 0);
     }
 
     void everyControlCarriesItsName() {
