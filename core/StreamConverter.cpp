@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,20 +20,28 @@ namespace sorvinta {
 
 namespace {
 
-// One piece of output on its way to the writer.
-struct OutputBlock {
-    std::vector<char> bytes; // capacity plus the slack convertInto may overrun into
-    std::size_t length = 0;
-};
+// Left unwritten, so that pages a small input never reaches cost nothing.
+std::unique_ptr<char[]> UninitializedBuffer(std::size_t size) {
+    return std::unique_ptr<char[]>(new char[size]);
+}
 
 // Hands full output blocks to write, on a helper thread once there is more than
 // one block, so that writing overlaps converting. A few blocks circulate between
 // the two threads; the converting side waits when all of them are being written.
 class WritePipeline {
+    using OutputBlock = StreamConverter::OutputBlock;
+
 public:
-    WritePipeline(const WriteBlock& write, std::size_t capacity) : write_(write) {
-        for (int i = 0; i < BlockCount; ++i)
-            free_.push_back(OutputBlock{std::vector<char>(capacity + CodeIndex::Slack), 0});
+    // Borrows its blocks from the converter's spare ones, making what is missing.
+    WritePipeline(const WriteBlock& write, std::size_t capacity,
+                  std::vector<StreamConverter::OutputBlock>& spare)
+        : write_(write), spare_(spare) {
+        while (free_.size() < BlockCount && !spare_.empty()) {
+            free_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
+        while (free_.size() < BlockCount)
+            free_.push_back(OutputBlock{UninitializedBuffer(capacity + CodeIndex::Slack), 0});
     }
     WritePipeline(const WritePipeline&) = delete;
     WritePipeline& operator=(const WritePipeline&) = delete;
@@ -46,6 +55,8 @@ public:
         changed_.notify_all();
         if (writer_.joinable())
             writer_.join();
+        for (OutputBlock& block : free_)
+            spare_.push_back(std::move(block));
     }
 
     // A block to fill; waits for one the writer is done with.
@@ -76,7 +87,7 @@ public:
     void finish(OutputBlock last) {
         if (!writer_.joinable()) {
             if (last.length > 0)
-                write_(std::string_view(last.bytes.data(), last.length));
+                write_(std::string_view(last.bytes.get(), last.length));
             return;
         }
         give(std::move(last));
@@ -91,7 +102,7 @@ public:
     }
 
 private:
-    static constexpr int BlockCount = 3;
+    static constexpr std::size_t BlockCount = 3;
 
     void rethrowFailure() const {
         if (failure_)
@@ -111,7 +122,7 @@ private:
             }
             try {
                 if (block.length > 0)
-                    write_(std::string_view(block.bytes.data(), block.length));
+                    write_(std::string_view(block.bytes.get(), block.length));
             } catch (...) {
                 std::lock_guard lock(mutex_);
                 failure_ = std::current_exception();
@@ -128,6 +139,7 @@ private:
     }
 
     const WriteBlock& write_;
+    std::vector<OutputBlock>& spare_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<OutputBlock> free_, full_;
@@ -149,24 +161,26 @@ StreamConverter::StreamConverter(const CodeIndex& index, StreamBlockSizes sizes)
 }
 
 void StreamConverter::convert(const ReadBlock& read, const WriteBlock& write,
-                              const StreamProgress& progress) const {
-    WritePipeline pipeline(write, sizes_.output);
+                              const StreamProgress& progress) {
+    // The buffers live as long as the converter: a run over many small files
+    // then costs no fresh memory per file.
+    if (!input_)
+        input_ = UninitializedBuffer(sizes_.input);
+    normalized_.reserve(2 * sizes_.input); // every lone LF or CR may become two bytes
+    WritePipeline pipeline(write, sizes_.output, spareBlocks_);
     LineBreakNormalizer normalizer;
-    std::vector<char> input(sizes_.input);
-    std::string normalized;
-    normalized.reserve(2 * sizes_.input); // every lone LF or CR may become two bytes
     OutputBlock out = pipeline.take();
     std::uint64_t bytesRead = 0;
     while (!normalizer.ended()) {
-        const std::size_t got = read(input.data(), input.size());
+        const std::size_t got = read(input_.get(), sizes_.input);
         if (got == 0)
             break;
         bytesRead += got;
-        normalized.clear();
-        normalizer.feed(std::string_view(input.data(), got), normalized);
+        normalized_.clear();
+        normalizer.feed(std::string_view(input_.get(), got), normalized_);
         // Each step converts as much as surely fits in the room left, so the
         // block's end is never passed, whatever the codes' lengths.
-        std::string_view rest = normalized;
+        std::string_view rest = normalized_;
         while (!rest.empty()) {
             const std::size_t room = sizes_.output - out.length;
             const std::size_t take = std::min(rest.size(), room / longestReplacement_);
@@ -175,8 +189,8 @@ void StreamConverter::convert(const ReadBlock& read, const WriteBlock& write,
                 out = pipeline.take();
                 continue;
             }
-            char* end = index_.convertInto(rest.substr(0, take), out.bytes.data() + out.length);
-            out.length = static_cast<std::size_t>(end - out.bytes.data());
+            char* end = index_.convertInto(rest.substr(0, take), out.bytes.get() + out.length);
+            out.length = static_cast<std::size_t>(end - out.bytes.get());
             rest.remove_prefix(take);
         }
         if (progress)

@@ -17,8 +17,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvinta {
 
@@ -43,12 +45,21 @@ public:
     // helper thread, one call at a time. An exception thrown by read or write ends
     // the conversion and comes out of convert; no block queued after it is written.
     void convert(const ReadBlock& read, const WriteBlock& write,
-                 const StreamProgress& progress = {}) const;
+                 const StreamProgress& progress = {});
+
+    // One piece of output on its way to the writer.
+    struct OutputBlock {
+        std::unique_ptr<char[]> bytes; // room for the block plus CodeIndex::Slack
+        std::size_t length = 0;
+    };
 
 private:
     const CodeIndex& index_;
     StreamBlockSizes sizes_;
     std::size_t longestReplacement_ = 1;
+    std::unique_ptr<char[]> input_;
+    std::string normalized_;
+    std::vector<OutputBlock> spareBlocks_;
 };
 
 // An input file opened for reading, with its size for progress displays.

@@ -92,7 +92,7 @@ TEST(StreamConverter, StopsReadingAtTheNul) {
 TEST(StreamConverter, FailuresOfReadingAndWritingComeOut) {
     const std::string text(1 << 16, '\xE0');
     const CodeIndex index(sampleTable());
-    const StreamConverter converter(index, {256, 256});
+    StreamConverter converter(index, {256, 256});
     int writes = 0;
     EXPECT_THROW_MSG(converter.convert(readInPieces(text, 256),
                                        [&](std::string_view) {
