@@ -189,6 +189,15 @@ void TAboutForm::showEvent(QShowEvent* event) {
     shownBefore_ = true;
 }
 
+void TAboutForm::keyPressEvent(QKeyEvent* event) {
+    // No button of the window is a cancel button, so Escape closes nothing.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TAboutForm::FormShow() {
     PageControl1->setCurrentIndex(0);
     const QString helpFile = ProgramDirectory() + QStringLiteral("readme.txt");

@@ -50,13 +50,27 @@ const EncodeTable& encodeTable() {
 
 } // namespace
 
+namespace {
+
+// The character of every byte, so that decoding is one look-up a byte.
+constexpr std::array<char16_t, 256> makeDecodeTable() {
+    std::array<char16_t, 256> table{};
+    for (unsigned b = 0; b < 0x80; ++b)
+        table[b] = static_cast<char16_t>(b);
+    for (unsigned b = 0x80; b < 0x100; ++b)
+        table[b] = UpperHalf[b - 0x80];
+    return table;
+}
+
+constexpr std::array<char16_t, 256> DecodeTable = makeDecodeTable();
+
+} // namespace
+
 QString decode(std::string_view bytes) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        *out++ = b < 0x80 ? char16_t(b) : UpperHalf[b - 0x80];
-    }
+    for (const char byte : bytes)
+        *out++ = DecodeTable[static_cast<unsigned char>(byte)];
     return text;
 }
 

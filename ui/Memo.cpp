@@ -10,6 +10,7 @@
 namespace sorvinta {
 
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(document(), &QTextDocument::contentsChange, this, [this] { known_.reset(); });
     // The selection that a menu command acts on stays visible without the focus.
     QPalette colours = palette();
     colours.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -19,10 +20,32 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
     setPalette(colours);
 }
 
+namespace {
+
+// True when the editor gives the text back exactly as set: every line break a
+// CR LF pair and no NUL (the document splits lines at lone CR and LF as well).
+bool comesBackAsSet(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        return false;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
+        if (at == 0 || text[at - 1] != '\r')
+            return false;
+    for (std::size_t at = text.find('\r'); at != std::string_view::npos;
+         at = text.find('\r', at + 1))
+        if (at + 1 == text.size() || text[at + 1] != '\n')
+            return false;
+    return true;
+}
+
+} // namespace
+
 Text Memo::text() const {
-    // The raw text keeps every character (toPlainText would turn a no-break
-    // space into a blank) and holds U+2029 between lines.
-    return Cp1251::encodeLines(document()->toRawText());
+    if (!known_)
+        // The raw text keeps every character (toPlainText would turn a no-break
+        // space into a blank) and holds U+2029 between lines.
+        known_ = Cp1251::encodeLines(document()->toRawText());
+    return *known_;
 }
 
 bool Memo::holds(std::string_view text) const {
@@ -38,6 +61,8 @@ void Memo::setText(std::string_view text) {
         return;
     // Qt splits the lines at every CR LF, so one break stays one block.
     setPlainText(Cp1251::decode(text));
+    if (comesBackAsSet(text))
+        known_ = Text(text);
 }
 
 QMimeData* Memo::createMimeDataFromSelection() const {

@@ -12,6 +12,7 @@
 
 #include <QPlainTextEdit>
 
+#include <optional>
 #include <string_view>
 
 namespace sorvinta {
@@ -32,6 +33,10 @@ protected:
 
 private:
     bool holds(std::string_view text) const;
+
+    // The bytes of the present text while the document is unchanged since they
+    // were set or read, so that a big text is not encoded again and again.
+    mutable std::optional<Text> known_;
 };
 
 } // namespace sorvinta

@@ -95,8 +95,10 @@ private slots:
         QCOMPARE(about->PageControl1->tabText(2), QString("Справка"));
     }
 
-    void enterInTheHelpTextPressesDone() {
+    void enterInTheHelpTextPressesDoneAndEscapeDoesNothing() {
         about->show();
+        QTest::keyClick(about.get(), Qt::Key_Escape);
+        QVERIFY(about->isVisible());
         about->PageControl1->setCurrentIndex(2);
         about->HelpText->setFocus();
         QTest::keyClick(about->HelpText, Qt::Key_Return);

@@ -82,6 +82,31 @@ private slots:
         QCOMPARE(bytesOf(memo.text()), text);
     }
 
+    void loneBreaksComeBackAsCrLf_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("back");
+        QTest::newRow("robustness: lone LF") << QByteArray("a\nb") << QByteArray("a\r\nb");
+        QTest::newRow("robustness: lone CR at the end") << QByteArray("a\r") << QByteArray("a\r\n");
+        QTest::newRow("robustness: LF CR") << QByteArray("a\n\rb") << QByteArray("a\r\n\r\nb");
+    }
+    void loneBreaksComeBackAsCrLf() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, back);
+        Memo memo;
+        memo.setText(text.toStdString());
+        QCOMPARE(bytesOf(memo.text()), back);
+    }
+
+    void editsAfterSettingTheTextAreRead() {
+        Memo memo;
+        memo.setText("abc");
+        QCOMPARE(bytesOf(memo.text()), QByteArray("abc"));
+        QTest::keyClick(&memo, Qt::Key_End);
+        QTest::keyClick(&memo, Qt::Key_Return);
+        QTest::keyClicks(&memo, "d");
+        QCOMPARE(bytesOf(memo.text()), QByteArray("abc\r\nd"));
+    }
+
     void pastedTextIsLimitedToWindows1251() {
         Memo memo;
         QApplication::clipboard()->setText(QString::fromUtf8("Привет, 世界\n€"));
