@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -191,6 +192,21 @@ private slots:
         for (int k = 1; k <= 14; ++k)
             expected << QString("ToolButton%1").arg(k);
         QCOMPARE(toolbar, expected);
+    }
+
+    void fileDialogsOfferWmlFirst() {
+        TForm1 real; // with the real dialogs
+        const auto* open = real.findChild<QFileDialog*>("OpenDialog");
+        const auto* save = real.findChild<QFileDialog*>("SaveDialog");
+        QVERIFY(open != nullptr && save != nullptr);
+        for (const QFileDialog* dialog : {open, save}) {
+            QCOMPARE(dialog->nameFilters(), QStringList({"Файлы WML (*.wml)", "Все файлы (*)"}));
+            QCOMPARE(dialog->selectedNameFilter(), QString("Файлы WML (*.wml)"));
+            QCOMPARE(dialog->defaultSuffix(), QString());
+        }
+        QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
     }
 
     void contextMenusHoldTheirItemsInOrder() {
