@@ -7,35 +7,40 @@ namespace sorvinta {
 
 namespace {
 
-// Whether any of the eight bytes at p is a CR or an LF (the usual zero-byte test
-// on the bytes XORed with each).
-bool hasBreakByte(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-    const std::uint64_t cr = word ^ (ones * '\r'), lf = word ^ (ones * '\n');
-    return (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
+constexpr std::uint64_t LowSevenBits = 0x7F7F7F7F7F7F7F7Fu;
+
+// 0x80 in every byte of word that equals c, 0 in the others (exact, no carries
+// from one byte into the next).
+std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) {
+    const std::uint64_t x = word ^ (0x0101010101010101u * c);
+    return ~(((x & LowSevenBits) + LowSevenBits) | x | LowSevenBits);
 }
 
 // Position of the first line break at or after from that is not already a CR LF
 // pair inside the block: a lone LF, or a CR not followed by an LF (a CR at the
 // block's end counts, since its LF may be in the next block). size when none.
-// Texts that already have CR LF breaks are then copied in one piece.
+// Eight bytes are checked at a time: their breaks are all CR LF pairs exactly
+// when the LFs stand one byte after the CRs. Texts that already have CR LF
+// breaks are so scanned at memory speed and then copied in one piece.
 size_t findIrregularBreak(std::string_view s, size_t from) {
     const char* p = s.data();
     const size_t n = s.size();
-    for (size_t i = from; i < n; ++i) {
-        // Eight bytes at a time while none of them is a CR or an LF.
-        while (i + 8 <= n && !hasBreakByte(p + i))
-            i += 8;
-        if (i == n)
+    size_t i = from;
+    bool afterCR = false; // the last byte checked is a CR whose LF comes next
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        const std::uint64_t cr = bytesEqual(word, '\r'), lf = bytesEqual(word, '\n');
+        if (lf != ((cr << 8) | (afterCR ? 0x80u : 0u)))
             break;
-        const char c = p[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        if (c == '\n')
+        afterCR = (cr >> 63) != 0;
+    }
+    if (afterCR)
+        --i; // that CR is checked again below, with what follows it
+    for (; i < n; ++i) {
+        if (p[i] == '\n')
             return i;
-        if (c == '\r') {
+        if (p[i] == '\r') {
             if (i + 1 == n || p[i + 1] != '\n')
                 return i;
             ++i;
