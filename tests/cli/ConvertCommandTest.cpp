@@ -103,6 +103,7 @@ TEST_F(ConvertCommandTest, OptionsAndExitStatuses) {
         {{"in.wml", "-t"}, 2, "", "option '-t' needs a value", true},
         {{"-o", "out", "-"}, 2, "", "standard input", true},
         {{"-t", "none.tab", "in.wml"}, 2, "", "Cannot open file none.tab.\n"},
+        {{"-t", "none.tab", "-o", "out", "in.wml"}, 2, "", "Cannot open file none.tab.\n"},
         {{"-o", "", "in.wml"}, 2, "", "Unable to create directory.\n"},
         {{"missing.wml"}, 1, "", "sorvinta-convert: Cannot open file missing.wml.\n"},
     };
