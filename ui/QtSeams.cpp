@@ -53,7 +53,9 @@ std::optional<QString> QtSeams::saveFile(const QString& presetName) {
 }
 
 std::optional<QString> QtSeams::browseFolder(const QString& prompt) {
-    const QString folder = QFileDialog::getExistingDirectory(owner_, prompt);
+    // Rooted nowhere and with no folder chosen at the start: the whole file system.
+    const QString folder =
+        QFileDialog::getExistingDirectory(owner_, prompt, QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

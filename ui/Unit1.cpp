@@ -5,11 +5,13 @@
 #include "Convert.h"
 #include "ErrorReport.h"
 #include "EventHook.h"
+#include "FileControls.h"
 #include "Hints.h"
 #include "Memo.h"
 #include "ProgramDir.h"
 #include "ProgressRedraw.h"
 #include "QtSeams.h"
+#include "QueueMirror.h"
 #include "ScrollWidthList.h"
 #include "StatusStrip.h"
 #include "TableSelector.h"
@@ -32,10 +34,6 @@ namespace sorvinta {
 TForm1* Form1 = nullptr;
 
 namespace {
-
-std::string localPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 // The busy look of the convert command, undone however the conversion ends.
 class ConvertingLook {
@@ -125,6 +123,7 @@ void TForm1::connectHandlers() {
         StatusBarMouseDown();
         return false;
     });
+    connectMultiPage();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -160,8 +159,6 @@ void TForm1::ConvertClick() {
         ConvertSingleText();
 }
 
-void TForm1::RunBatch() {}
-
 void TForm1::ConvertSingleText() {
     Dest->setText({});
     Text converted;
@@ -183,7 +180,7 @@ void TForm1::N17Click() {
     const std::optional<QString> chosen = seams_->openFile();
     if (!chosen)
         return;
-    Source->setText(LoadTextFile(localPath(*chosen)));
+    Source->setText(LoadTextFile(LocalPath(*chosen)));
     StatusBar->setPanelText(1, *chosen);
 }
 
@@ -192,7 +189,7 @@ void TForm1::N19Click() {
     if (!chosen)
         return;
     // The safe save: a failed save leaves the old file whole.
-    SaveTextFile(localPath(*chosen), Dest->text());
+    SaveTextFile(LocalPath(*chosen), Dest->text());
     StatusBar->setPanelText(0, QStringLiteral("Перевод сохранен в файле ") + *chosen);
 }
 
@@ -295,9 +292,9 @@ void TForm1::N13Click() {
     // The table file of the program's directory, whatever the letter case of its
     // name; the command line shows it as the editor is told to open it.
     const QString directory = ProgramDirectory();
-    const std::string found = FindFileIgnoringCase(localPath(directory), "ConvTable.txt");
-    const QString table = found.empty() ? directory + QStringLiteral("ConvTable.txt")
-                                        : QFile::decodeName(QByteArray::fromStdString(found));
+    const std::string found = FindFileIgnoringCase(LocalPath(directory), "ConvTable.txt");
+    const QString table =
+        found.empty() ? directory + QStringLiteral("ConvTable.txt") : FromLocalPath(found);
     const QString commandLine = QStringLiteral("notepad.exe \"%1\"").arg(table);
 #ifdef Q_OS_WIN
     const bool started = seams_->startProgram(QStringLiteral("notepad.exe"), {table});

@@ -4,6 +4,9 @@
 // its objectName; each command is one handler named after its control.
 #pragma once
 
+#include "BatchView.h"
+#include "FileQueue.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -25,15 +28,21 @@ class QToolButton;
 
 namespace sorvinta {
 
+class DirectoryListBox;
+class DriveComboBox;
+class FileListBox;
 class HintDisplay;
 class Memo;
+class ProgressRedraw;
+class QueueMirror;
 class ScrollWidthList;
 class StatusStrip;
 class TStatusBar;
 class TableSelector;
 class WindowSeams;
 
-class TForm1 : public QWidget {
+// The window is the batch run's view: the run's effects land on its controls.
+class TForm1 : public QWidget, private BatchView {
 public:
     // With the real dialogs, message boxes and program start.
     TForm1();
@@ -67,9 +76,9 @@ public:
     QFrame* Panel10;
     QFrame* Panel9;
     QFrame* Panel6;
-    QComboBox* DriveComboBox1;
-    QListWidget* DirectoryListBox1;
-    QListWidget* FileListBox1;
+    DriveComboBox* DriveComboBox1;
+    DirectoryListBox* DirectoryListBox1;
+    FileListBox* FileListBox1;
     QLineEdit* Folder;
     QToolButton* SpeedButton1;
     QPushButton* BitBtn1;
@@ -158,6 +167,22 @@ public:
     void AboutBtnClick();
     void ToolButton14Click();
 
+    // Page "Несколько файлов": the queue, the output folder and the batch run.
+    void FileListBox1DblClick();
+    void BitBtn1Click();
+    void BitBtn3Click();
+    void ListBox1DblClick();
+    void BitBtn2Click();
+    void BitBtn4Click();
+    void FileListBox1Enter();
+    void ListBox1Enter();
+    void DirectoryListBox1Change();
+    void SpeedButton1Click();
+    void ShowHideLabels(bool visible) override;
+
+    // The file queue that ListBox1 shows.
+    const FileQueue& fileQueue() const { return queue_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -176,6 +201,8 @@ private:
     void buildDestMenu();
     void buildConvTableMenu();
     void connectHandlers();
+    void connectMultiPage();
+    void pressDefaultButtonOnEnter(QWidget* control);
     void setKeyboardTabbing();
     void placeAtScreenCentre();
 
@@ -183,10 +210,27 @@ private:
     void RunBatch();
     void ConvertSingleText();
 
+    // The batch run's effects (BatchView).
+    void showTotal(int total) override;
+    void showFileNumber(int number) override;
+    void repaintNow() override;
+    std::string statusText() const override;
+    void showFileBusy() override;
+    void showFileProgress(int percent) override;
+    void showFileDone() override;
+    void showFileFailed(const std::string& statusBefore) override;
+    void showRunDone() override;
+    void showFileIdle();
+
     std::unique_ptr<WindowSeams> ownSeams_;
     WindowSeams* seams_;
     HintDisplay* hints_ = nullptr;
     bool shownBefore_ = false;
+
+    FileQueue queue_;
+    std::unique_ptr<QueueMirror> queueMirror_;
+    // The batch bar's redraw, for the length of a run.
+    std::unique_ptr<ProgressRedraw> batchBar_;
 };
 
 extern TForm1* Form1;

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Controls.h"
+#include "FileControls.h"
 #include "Hints.h"
 #include "Memo.h"
 #include "Pictures.h"
@@ -55,24 +56,24 @@ QProgressBar* makeProgressBar(QWidget* parent, const QString& name, Qt::Orientat
     return bar;
 }
 
-// The three browsing controls are plain lists for now; each is made in one place
-// so that the drive selector, directory list and file list can take their place.
-QComboBox* makeDriveComboBox(QWidget* parent) {
-    auto* drives = new QComboBox(parent);
+// The browsing controls, linked: the drive selector moves the directory list,
+// which points the file list at its directory. Only the file list is a tab stop.
+DriveComboBox* makeDriveComboBox(QWidget* parent) {
+    auto* drives = new DriveComboBox(parent);
     drives->setObjectName("DriveComboBox1");
     drives->setFocusPolicy(Qt::ClickFocus);
     return drives;
 }
 
-QListWidget* makeDirectoryListBox(QWidget* parent) {
-    auto* directories = new QListWidget(parent);
+DirectoryListBox* makeDirectoryListBox(QWidget* parent) {
+    auto* directories = new DirectoryListBox(parent);
     directories->setObjectName("DirectoryListBox1");
     directories->setFocusPolicy(Qt::ClickFocus);
     return directories;
 }
 
-QListWidget* makeFileListBox(QWidget* parent) {
-    auto* files = new QListWidget(parent);
+FileListBox* makeFileListBox(QWidget* parent) {
+    auto* files = new FileListBox(parent);
     files->setObjectName("FileListBox1");
     return files;
 }
@@ -228,6 +229,8 @@ void TForm1::buildMultiPage() {
     Panel8 = MakePanel(Panel5, "Panel8", Bevel::None);
     FileListBox1 = makeFileListBox(Panel8);
     column(Panel8)->addWidget(FileListBox1);
+    DriveComboBox1->setDirList(DirectoryListBox1);
+    DirectoryListBox1->setFileList(FileListBox1);
 
     Panel10 = MakePanel(Panel5, "Panel10", Bevel::None);
     Panel10->setFixedHeight(34);

@@ -33,11 +33,13 @@ public:
     std::optional<QString> fileToOpen;
     std::optional<QString> fileToSave;
     bool programStarts = true;
+    std::optional<QString> folderToChoose;
 
     std::vector<AskedBox> boxes;
     std::vector<QString> savePresets;
     int openDialogs = 0;
     std::vector<StartedProgram> started;
+    std::vector<QString> folderPrompts;
 
     QMessageBox::StandardButton messageBox(const QString& text, const QString& caption,
                                            QMessageBox::Icon icon,
@@ -53,7 +55,10 @@ public:
         savePresets.push_back(presetName);
         return fileToSave;
     }
-    std::optional<QString> browseFolder(const QString&) override { return std::nullopt; }
+    std::optional<QString> browseFolder(const QString& prompt) override {
+        folderPrompts.push_back(prompt);
+        return folderToChoose;
+    }
     bool startProgram(const QString& program, const QStringList& arguments) override {
         started.push_back({program, arguments});
         return programStarts;

@@ -5,6 +5,7 @@
 #include "About.h"
 #include "ConvTable.h"
 #include "Convert.h"
+#include "FileControls.h"
 #include "Memo.h"
 #include "ProgramDir.h"
 #include "ScrollWidthList.h"

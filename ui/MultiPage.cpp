@@ -1,0 +1,245 @@
+// The page "Несколько файлов": the browsing controls, the file queue in ListBox1,
+// the output folder and the batch run, which reports to the window as its view.
+#include "Unit1.h"
+
+#include "BatchRun.h"
+#include "ErrorReport.h"
+#include "EventHook.h"
+#include "FileControls.h"
+#include "ProgressRedraw.h"
+#include "QueueMirror.h"
+#include "ScrollWidthList.h"
+#include "Seams.h"
+#include "StatusStrip.h"
+#include "TableSelector.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <vector>
+
+namespace sorvinta {
+
+namespace {
+
+// The row of the selected entry, or -1 when none is selected.
+int selectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+bool isPlainEnter(const QKeyEvent* key) {
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    return enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+void TForm1::connectMultiPage() {
+    queueMirror_ = std::make_unique<QueueMirror>(ListBox1);
+    queue_.setObserver(queueMirror_.get());
+
+    const auto onClick = [this](QAbstractButton* button, void (TForm1::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                Guarded([this, handler] { (this->*handler)(); }));
+    };
+    onClick(BitBtn1, &TForm1::BitBtn1Click);
+    onClick(BitBtn2, &TForm1::BitBtn2Click);
+    onClick(BitBtn3, &TForm1::BitBtn3Click);
+    onClick(BitBtn4, &TForm1::BitBtn4Click);
+    onClick(SpeedButton1, &TForm1::SpeedButton1Click);
+
+    // A double-click anywhere in a list, as the selection stands after its press.
+    const auto onDoubleClick = [this](QListWidget* list, void (TForm1::*handler)()) {
+        OnEvent(list->viewport(), QEvent::MouseButtonDblClick, [this, handler](QEvent*) {
+            (this->*handler)();
+            return false;
+        });
+    };
+    onDoubleClick(FileListBox1, &TForm1::FileListBox1DblClick);
+    onDoubleClick(ListBox1, &TForm1::ListBox1DblClick);
+
+    OnEvent(FileListBox1, QEvent::FocusIn, [this](QEvent*) {
+        FileListBox1Enter();
+        return false;
+    });
+    OnEvent(ListBox1, QEvent::FocusIn, [this](QEvent*) {
+        ListBox1Enter();
+        return false;
+    });
+
+    connect(DirectoryListBox1, &DirectoryListBox::changed, this,
+            Guarded([this] { DirectoryListBox1Change(); }));
+    DirectoryListBox1->setEnterOpensDirectory(
+        [this] { return !BitBtn1->isDefault() && !BitBtn2->isDefault(); });
+    for (QWidget* control :
+         {static_cast<QWidget*>(FileListBox1), static_cast<QWidget*>(ListBox1),
+          static_cast<QWidget*>(DirectoryListBox1), static_cast<QWidget*>(Folder)})
+        pressDefaultButtonOnEnter(control);
+}
+
+// Outside a dialog Qt presses no default button, so these controls, which have no
+// use of their own for Enter, press it themselves.
+void TForm1::pressDefaultButtonOnEnter(QWidget* control) {
+    OnEvent(control, QEvent::KeyPress, [this](QEvent* event) {
+        if (!isPlainEnter(static_cast<QKeyEvent*>(event)))
+            return false;
+        for (QPushButton* button : {BitBtn1, BitBtn2}) {
+            if (button->isDefault()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+// The queue ---------------------------------------------------------------------
+
+void TForm1::FileListBox1DblClick() {
+    const QString name = FileListBox1->selectedFileName();
+    if (name.isEmpty())
+        return;
+    queue_.add(FullPathOf(LocalPath(DirectoryListBox1->directory()), LocalPath(name)));
+}
+
+void TForm1::BitBtn1Click() {
+    if (!FileListBox1->selectedFileName().isEmpty())
+        FileListBox1DblClick();
+}
+
+void TForm1::BitBtn3Click() {
+    std::vector<std::string> names;
+    const QStringList listed = FileListBox1->fileNames();
+    names.reserve(static_cast<std::size_t>(listed.size()));
+    for (const QString& name : listed)
+        names.push_back(LocalPath(name));
+    QueueMirror::Gathered gathered(*queueMirror_);
+    queue_.addAll(LocalPath(DirectoryListBox1->directory()), names);
+}
+
+void TForm1::ListBox1DblClick() {
+    const int row = selectedRow(ListBox1);
+    if (row >= 0)
+        queue_.removeAt(static_cast<std::size_t>(row));
+}
+
+void TForm1::BitBtn2Click() {
+    ListBox1DblClick();
+}
+
+void TForm1::BitBtn4Click() {
+    queue_.clear();
+}
+
+void TForm1::FileListBox1Enter() {
+    BitBtn1->setDefault(true);
+    BitBtn2->setDefault(false);
+}
+
+void TForm1::ListBox1Enter() {
+    BitBtn2->setDefault(true);
+    BitBtn1->setDefault(false);
+}
+
+// The output folder -----------------------------------------------------------------
+
+void TForm1::DirectoryListBox1Change() {
+    QString folder = DirectoryListBox1->directory();
+    if (folder.isEmpty()) {
+        Folder->setText(folder);
+        return;
+    }
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    Folder->setText(folder + QStringLiteral("Ready"));
+}
+
+void TForm1::SpeedButton1Click() {
+    const std::optional<QString> chosen = seams_->browseFolder(
+        QStringLiteral("Выберите папку для сохранения преобразованных файлов:"));
+    if (chosen)
+        Folder->setText(*chosen);
+}
+
+// The batch run ------------------------------------------------------------------
+
+// The files are read and converted in plain texts of the run, so the editors
+// keep their texts whatever happens; an error goes on to the error report.
+void TForm1::RunBatch() {
+    sorvinta::RunBatch(*this, queue_, LocalPath(Folder->text()), Convertor->table());
+}
+
+void TForm1::ShowHideLabels(bool visible) {
+    for (QWidget* indicator :
+         {static_cast<QWidget*>(L1), static_cast<QWidget*>(L2), static_cast<QWidget*>(L3),
+          static_cast<QWidget*>(L4), static_cast<QWidget*>(ProgressBar1)})
+        indicator->setVisible(visible);
+    if (visible)
+        batchBar_ = std::make_unique<ProgressRedraw>(ProgressBar1);
+    else
+        batchBar_.reset();
+}
+
+void TForm1::showTotal(int total) {
+    L4->setText(QString::number(total));
+    L4->adjustSize();
+}
+
+void TForm1::showFileNumber(int number) {
+    L2->setText(QString::number(number));
+    L2->adjustSize();
+}
+
+// Paints the damage that waits, as the platform's own "update now" does: only the
+// window's update requests are delivered, no input.
+void TForm1::repaintNow() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+std::string TForm1::statusText() const {
+    return StatusBar->panelText(0).toStdString();
+}
+
+void TForm1::showFileBusy() {
+    Convert->setText(QStringLiteral("Преобразование..."));
+    StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
+    ProgressBar->setValue(0);
+    ProgressBar->show();
+}
+
+void TForm1::showFileProgress(int percent) {
+    if (batchBar_)
+        (*batchBar_)(percent);
+    else
+        ProgressBar1->setValue(percent);
+}
+
+void TForm1::showFileIdle() {
+    if (batchBar_)
+        batchBar_->finish();
+    Convert->setText(QStringLiteral("Преобразовать!"));
+    ProgressBar->hide();
+}
+
+void TForm1::showFileDone() {
+    showFileIdle();
+    StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
+}
+
+void TForm1::showFileFailed(const std::string& statusBefore) {
+    showFileIdle();
+    StatusBar->setPanelText(0, QString::fromStdString(statusBefore));
+}
+
+void TForm1::showRunDone() {
+    seams_->messageBox(QStringLiteral("Преобразование завершено!"), QString(),
+                       QMessageBox::Information, QMessageBox::Ok);
+}
+
+} // namespace sorvinta
