@@ -44,7 +44,7 @@ std::string convertStreaming(std::string_view text, StreamBlockSizes sizes, std:
 // Every split of the input and of the output gives the whole-text conversion:
 // breaks cut between CR and LF, a CR at a block's end, the NUL in any block.
 TEST(StreamConverter, EveryBlockSizeGivesTheWholeTextConversion) {
-    const std::string text = std::string("\xE0\xC0&\r\nab\rc\n\r\xE0\r", 15) + "&\n\n\r\r\n" +
+    const std::string text = std::string("\xE0\xC0&\r\nab\rc\n\r\xE0\r") + "&\n\n\r\r\n" +
                              std::string(70, '\xE0') + "\r" + std::string("x\0\xE0\r\n", 5);
     const std::string expected = ConvertText(NormalizeEditorText(text), sampleTable());
     for (std::size_t input = 1; input <= text.size() + 1; ++input) {
