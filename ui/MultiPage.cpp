@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -54,12 +55,16 @@ void TForm1::connectMultiPage() {
     onClick(BitBtn4, &TForm1::BitBtn4Click);
     onClick(SpeedButton1, &TForm1::SpeedButton1Click);
 
-    // A double-click anywhere in a list, as the selection stands after its press.
+    // A double-click anywhere in a list; one on an entry selects that entry first.
     const auto onDoubleClick = [this](QListWidget* list, void (TForm1::*handler)()) {
-        OnEvent(list->viewport(), QEvent::MouseButtonDblClick, [this, handler](QEvent*) {
-            (this->*handler)();
-            return false;
-        });
+        OnEvent(list->viewport(), QEvent::MouseButtonDblClick,
+                [this, list, handler](QEvent* event) {
+                    const auto* mouse = static_cast<QMouseEvent*>(event);
+                    if (QListWidgetItem* item = list->itemAt(mouse->position().toPoint()))
+                        list->setCurrentItem(item);
+                    (this->*handler)();
+                    return false;
+                });
     };
     onDoubleClick(FileListBox1, &TForm1::FileListBox1DblClick);
     onDoubleClick(ListBox1, &TForm1::ListBox1DblClick);

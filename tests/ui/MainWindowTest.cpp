@@ -311,15 +311,6 @@ private slots:
         QVERIFY(form->ProgressBar->isHidden());
     }
 
-    void convertOnTheBatchPageLeavesTheEditorsAlone() {
-        start(true, 0);
-        form->Source->setText("\xe0");
-        form->Dest->setText("old");
-        form->Convert->click();
-        QCOMPARE(bytes(form->Dest->text()), QByteArray("old"));
-        QCOMPARE(panel(0), QString("Готово!"));
-    }
-
     void everyByteSurvivesOpenConvertAndSave() {
         start();
         std::string file;

@@ -1,0 +1,354 @@
+// The page "Несколько файлов" on the offscreen platform: browsing, the queue in
+// ListBox1, the default button, the output folder and the batch run.
+#include "FakeSeams.h"
+
+#include "ConvTable.h"
+#include "Convert.h"
+#include "FileControls.h"
+#include "Memo.h"
+#include "ScrollWidthList.h"
+#include "StatusStrip.h"
+#include "TextFile.h"
+#include "Unit1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <fstream>
+#include <memory>
+
+using namespace sorvinta;
+using namespace sorvinta::test;
+
+namespace {
+
+std::string readFile(const QString& path) {
+    std::ifstream in(LocalPath(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const QString& path, const std::string& bytes) {
+    std::ofstream out(LocalPath(path), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string sampleTable() {
+    std::ifstream in(SAMPLE_TABLE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What the run must write for an input: the core's own load and conversion.
+Text expectedOutput(const QString& input) {
+    ConvTable table;
+    LoadConvTable(table, SAMPLE_TABLE);
+    return ConvertText(LoadTextFile(LocalPath(input)), table, NoProgress{});
+}
+
+QListWidgetItem* itemNamed(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void doubleClick(QListWidget* list, QListWidgetItem* item) {
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+} // namespace
+
+class MultiPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CurrentTempDir> dir;
+    std::unique_ptr<RecordedErrors> errors;
+    std::unique_ptr<FakeSeams> seams;
+    std::unique_ptr<TForm1> form;
+
+    // a.txt, b.txt, c.txt (Cyrillic texts), the table and a subfolder "sub".
+    void makeFiles() {
+        writeFile(dir->file("convtable.txt"), sampleTable());
+        writeFile(dir->file("a.txt"), "\xe0\xe1\xe2\n<p>");
+        writeFile(dir->file("b.txt"), "\xc0\xc1\r\xc2");
+        writeFile(dir->file("c.txt"), std::string(5000, '\xff'));
+        QVERIFY(QDir(dir->path()).mkdir("sub"));
+    }
+    void start() {
+        form = std::make_unique<TForm1>(*seams);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    QString path(const QString& name) const { return dir->path() + "/" + name; }
+    // The queue as ListBox1 shows it, checked against the queue itself.
+    QStringList queued() const {
+        QStringList shown;
+        for (int row = 0; row < form->ListBox1->count(); ++row)
+            shown << form->ListBox1->item(row)->text();
+        QStringList entries;
+        for (const std::string& entry : form->fileQueue().entries())
+            entries << FromLocalPath(entry);
+        return shown == entries ? shown : QStringList{"ListBox1 differs from the queue"};
+    }
+    void queueAll() {
+        form->BitBtn3->click();
+        QCOMPARE(queued().size(), 4); // a, b, c and the table
+    }
+    void selectFile(const QString& name) {
+        QListWidgetItem* item = itemNamed(form->FileListBox1, name);
+        QVERIFY(item != nullptr);
+        item->setSelected(true);
+        form->FileListBox1->setCurrentItem(item);
+    }
+    bool indicatorsHidden() const {
+        return form->L1->isHidden() && form->L2->isHidden() && form->L3->isHidden() &&
+               form->L4->isHidden() && form->ProgressBar1->isHidden();
+    }
+    bool atRest() const {
+        return indicatorsHidden() && form->ProgressBar->isHidden() &&
+               form->Convert->text() == QString("Преобразовать!");
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<CurrentTempDir>();
+        errors = std::make_unique<RecordedErrors>();
+        seams = std::make_unique<FakeSeams>();
+        makeFiles();
+    }
+    void cleanup() {
+        form.reset();
+        seams.reset();
+        errors.reset();
+        dir.reset();
+    }
+
+    // Browsing and the output folder ------------------------------------------------
+
+    void startsInTheCurrentDirectoryWithAnEmptyFolder() {
+        start();
+        QCOMPARE(form->DirectoryListBox1->directory(), dir->path());
+        QCOMPARE(form->FileListBox1->fileNames(),
+                 QStringList({"a.txt", "b.txt", "c.txt", "convtable.txt"}));
+        QCOMPARE(form->Folder->text(), QString());
+        for (QWidget* control : {static_cast<QWidget*>(form->DriveComboBox1),
+                                 static_cast<QWidget*>(form->DirectoryListBox1)})
+            QVERIFY(!(control->focusPolicy() & Qt::TabFocus));
+    }
+
+    void browsingSetsFolderAndCurrentDirectory_data() {
+        QTest::addColumn<bool>("toRoot");
+        QTest::newRow("a subfolder") << false;
+        QTest::newRow("the root") << true;
+    }
+    void browsingSetsFolderAndCurrentDirectory() {
+        QFETCH(bool, toRoot);
+        start();
+        form->Folder->setText("typed");
+        // The path from the root down comes first, the subfolders after it.
+        QListWidgetItem* entry =
+            toRoot ? form->DirectoryListBox1->item(0) : itemNamed(form->DirectoryListBox1, "sub");
+        doubleClick(form->DirectoryListBox1, entry);
+        const QString expected = toRoot ? QString("/") : path("sub");
+        QCOMPARE(form->DirectoryListBox1->directory(), expected);
+        QCOMPARE(QDir::currentPath(), expected);
+        QCOMPARE(form->Folder->text(), toRoot ? QString("/Ready") : path("sub/Ready"));
+        QVERIFY(errors->messages.empty());
+    }
+
+    void openingTheShownDirectoryChangesNothing() {
+        start();
+        form->Folder->setText("typed");
+        QSignalSpy changed(form->DirectoryListBox1, &DirectoryListBox::changed);
+        form->DirectoryListBox1->openDirectory(dir->path());
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(form->Folder->text(), QString("typed"));
+    }
+
+    void browseButtonTakesTheChosenFolderAsItIs_data() {
+        QTest::addColumn<QString>("chosen"); // empty: cancelled
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("chosen") << "/out"
+                                << "/out";
+        QTest::newRow("the root") << "/"
+                                  << "/";
+        QTest::newRow("cancelled") << ""
+                                   << "typed";
+    }
+    void browseButtonTakesTheChosenFolderAsItIs() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, folder);
+        start();
+        form->Folder->setText("typed");
+        if (!chosen.isEmpty())
+            seams->folderToChoose = chosen;
+        form->SpeedButton1->click();
+        QCOMPARE(seams->folderPrompts,
+                 std::vector<QString>{"Выберите папку для сохранения преобразованных файлов:"});
+        QCOMPARE(form->Folder->text(), folder);
+    }
+
+    // The queue -------------------------------------------------------------------------
+
+    void defaultButtonFollowsTheFocus() {
+        form = std::make_unique<TForm1>(*seams);
+        QVERIFY(!form->BitBtn1->isDefault() && !form->BitBtn2->isDefault());
+        start(); // the file list takes the first focus
+        QVERIFY(form->BitBtn1->isDefault() && !form->BitBtn2->isDefault());
+        form->ListBox1->setFocus();
+        QVERIFY(!form->BitBtn1->isDefault() && form->BitBtn2->isDefault());
+        form->Folder->setFocus();
+        QVERIFY(!form->BitBtn1->isDefault() && form->BitBtn2->isDefault());
+        form->FileListBox1->setFocus();
+        QVERIFY(form->BitBtn1->isDefault() && !form->BitBtn2->isDefault());
+    }
+
+    // a.txt queued and selected in the queue, b.txt selected in the file list, "sub"
+    // current in the directory list; then Enter in one control.
+    void enterPressesTheDefaultButton_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("enterIn");
+        QTest::addColumn<QStringList>("queue");
+        const QStringList added{"a.txt", "b.txt"}, removed{};
+        QTest::newRow("file list adds") << "FileListBox1"
+                                        << "FileListBox1" << added;
+        QTest::newRow("queue removes") << "ListBox1"
+                                       << "ListBox1" << removed;
+        QTest::newRow("directory list adds") << "FileListBox1"
+                                             << "DirectoryListBox1" << added;
+        QTest::newRow("directory list removes") << "ListBox1"
+                                                << "DirectoryListBox1" << removed;
+        QTest::newRow("folder field adds") << "FileListBox1"
+                                           << "Folder" << added;
+    }
+    void enterPressesTheDefaultButton() {
+        QFETCH(QString, focused);
+        QFETCH(QString, enterIn);
+        QFETCH(QStringList, queue);
+        start();
+        selectFile("a.txt");
+        form->BitBtn1->click();
+        form->ListBox1->item(0)->setSelected(true);
+        selectFile("b.txt");
+        form->DirectoryListBox1->setCurrentItem(itemNamed(form->DirectoryListBox1, "sub"));
+        form->findChild<QWidget*>(focused)->setFocus();
+        QTest::keyClick(form->findChild<QWidget*>(enterIn), Qt::Key_Return);
+        QStringList expected;
+        for (const QString& name : queue)
+            expected << path(name);
+        QCOMPARE(queued(), expected);
+        QCOMPARE(form->DirectoryListBox1->directory(), dir->path()); // nothing opened
+    }
+
+    void addingAndRemoving() {
+        start();
+        form->BitBtn1->click(); // nothing selected
+        form->ListBox1DblClick();
+        form->BitBtn2->click();
+        QCOMPARE(queued(), QStringList());
+
+        doubleClick(form->FileListBox1, itemNamed(form->FileListBox1, "b.txt"));
+        doubleClick(form->FileListBox1, itemNamed(form->FileListBox1, "b.txt"));
+        QCOMPARE(queued(), QStringList{path("b.txt")});
+
+        form->BitBtn3->click();
+        form->BitBtn3->click();
+        const QStringList all{path("b.txt"), path("a.txt"), path("c.txt"), path("convtable.txt")};
+        QCOMPARE(queued(), all);
+
+        doubleClick(form->ListBox1, form->ListBox1->item(1));
+        QCOMPARE(queued(), QStringList({all[0], all[2], all[3]}));
+        form->ListBox1->item(2)->setSelected(true);
+        form->BitBtn2->click();
+        QCOMPARE(queued(), QStringList({all[0], all[2]}));
+        form->BitBtn4->click();
+        QCOMPARE(queued(), QStringList());
+        QVERIFY(errors->messages.empty());
+    }
+
+    // The batch run --------------------------------------------------------------------
+
+    void runConvertsTheQueueAndLeavesTheEditorsAlone() {
+        start();
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            selectFile(name);
+            form->BitBtn1->click();
+        }
+        form->Folder->setText(path("out/deeper"));
+        form->Source->setText("mine");
+        form->Dest->setText("\xe0");
+        form->Convert->click();
+
+        QVERIFY(errors->messages.empty());
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            QCOMPARE(readFile(path("out/deeper/") + name), expectedOutput(path(name)));
+        QCOMPARE(queued(), QStringList());
+        QCOMPARE(form->Source->text(), Text("mine"));
+        QCOMPARE(form->Dest->text(), Text("\xe0"));
+        QCOMPARE(seams->boxes.size(), std::size_t{1});
+        QCOMPARE(seams->boxes[0].text, QString("Преобразование завершено!"));
+        QCOMPARE(seams->boxes[0].caption, QString());
+        QCOMPARE(seams->boxes[0].icon, QMessageBox::Information);
+        QCOMPARE(seams->boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(atRest());
+        QCOMPARE(form->L2->text(), QString("3"));
+        QCOMPARE(form->L4->text(), QString("3"));
+        QCOMPARE(form->StatusBar->panelText(0), QString("Преобразование текста завершено!"));
+    }
+
+    void emptyFolderStopsBeforeAnythingIsShown() {
+        start();
+        queueAll();
+        const QString status = form->StatusBar->panelText(0);
+        form->Convert->click();
+        QCOMPARE(errors->messages, std::vector<QString>{"Unable to create directory."});
+        QCOMPARE(queued().size(), 4);
+        QVERIFY(seams->boxes.empty());
+        QVERIFY(atRest());
+        QCOMPARE(form->L4->text(), QString());
+        QCOMPARE(form->StatusBar->panelText(0), status);
+    }
+
+    // The queue holds a, b, c; one of them is deleted before the run.
+    void failedRunReturnsTheWindowToRest_data() {
+        QTest::addColumn<int>("missing");
+        QTest::newRow("the first file") << 0;
+        QTest::newRow("the second file") << 1;
+    }
+    void failedRunReturnsTheWindowToRest() {
+        QFETCH(int, missing);
+        start();
+        const QStringList names{"a.txt", "b.txt", "c.txt"};
+        for (const QString& name : names) {
+            selectFile(name);
+            form->BitBtn1->click();
+        }
+        QVERIFY(QFile::remove(path(names[missing])));
+        form->Folder->setText(path("out"));
+        form->Source->setText("mine");
+        form->Dest->setText("theirs");
+        form->StatusBar->setPanelText(0, "before");
+        form->Convert->click();
+
+        QCOMPARE(errors->messages,
+                 std::vector<QString>{"Cannot open file " + path(names[missing]) + "."});
+        QStringList left;
+        for (int k = missing; k < names.size(); ++k)
+            left << path(names[k]);
+        QCOMPARE(queued(), left);
+        QCOMPARE(QDir(path("out")).entryList(QDir::Files), names.mid(0, missing));
+        QCOMPARE(form->Source->text(), Text("mine"));
+        QCOMPARE(form->Dest->text(), Text("theirs"));
+        QVERIFY(seams->boxes.empty());
+        QVERIFY(atRest());
+        QCOMPARE(form->StatusBar->panelText(0),
+                 missing == 0 ? QString("before") : QString("Преобразование текста завершено!"));
+    }
+};
+
+QTEST_MAIN(MultiPageTest)
+#include "MultiPageTest.moc"
