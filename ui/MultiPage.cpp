@@ -211,14 +211,28 @@ std::string TForm1::statusText() const {
     return StatusBar->panelText(0).toStdString();
 }
 
+// The busy look of a file goes on the controls once the file has taken a frame:
+// the look of a quicker file would be undone before anything paints it, and
+// putting it on and off would only cost the next repaint its drawing.
 void TForm1::showFileBusy() {
+    busyLookDue_ = true;
+    fileClock_.start();
+}
+
+void TForm1::showBusyLookIfDue() {
+    if (!busyLookDue_ || fileClock_.elapsed() < BusyLookDelayMs)
+        return;
+    busyLookDue_ = false;
+    busyLookShown_ = true;
     Convert->setText(QStringLiteral("Преобразование..."));
     StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
     ProgressBar->setValue(0);
     ProgressBar->show();
+    repaintNow();
 }
 
 void TForm1::showFileProgress(int percent) {
+    showBusyLookIfDue();
     if (batchBar_)
         (*batchBar_)(percent);
     else
@@ -227,7 +241,11 @@ void TForm1::showFileProgress(int percent) {
 
 void TForm1::showFileIdle() {
     if (batchBar_)
-        batchBar_->finish();
+        batchBar_->finishLater(); // drawn with the repaint before the next file
+    busyLookDue_ = false;
+    if (!busyLookShown_)
+        return;
+    busyLookShown_ = false;
     Convert->setText(QStringLiteral("Преобразовать!"));
     ProgressBar->hide();
 }

@@ -17,7 +17,6 @@ ProgressRedraw::ProgressRedraw(QProgressBar* bar) : bar_(bar) {
 
 void ProgressRedraw::changed(int value) {
     last_ = value;
-    bar_->setValue(value);
     drawn_ = false;
     if (sinceDrawn_.elapsed() >= FrameMilliseconds)
         draw();
@@ -28,7 +27,24 @@ void ProgressRedraw::finish() {
         draw();
 }
 
+void ProgressRedraw::finishLater() {
+    if (!drawn_)
+        setValueQuietly();
+    drawn_ = true;
+}
+
+// QProgressBar repaints itself at once on every visible step; with its updates
+// off it only marks itself for the next paint.
+void ProgressRedraw::setValueQuietly() {
+    if (bar_->value() == last_)
+        return;
+    bar_->setUpdatesEnabled(false);
+    bar_->setValue(last_);
+    bar_->setUpdatesEnabled(true);
+}
+
 void ProgressRedraw::draw() {
+    setValueQuietly();
     bar_->repaint();
     drawn_ = true;
     sinceDrawn_.restart();

@@ -1,6 +1,8 @@
 // Keeps a progress bar on the screen up to date while a long job holds the GUI
-// thread: each new value is set at once, and the bar is drawn right away, but
-// at most once per screen frame; finish() draws the last value if it was not.
+// thread: the bar takes and shows a new value at most once per screen frame;
+// finish() draws the last value at once if it was not, finishLater() gives the
+// bar its last value and leaves the drawing to the next paint of the window's
+// pending damage. A person cannot tell this from drawing every value.
 //
 //   ProgressRedraw redraw(ProgressBar);
 //   ConvertText(text, table, [&](int percent) { redraw(percent); });
@@ -24,9 +26,11 @@ public:
     }
 
     void finish();
+    void finishLater();
 
 private:
     void changed(int value);
+    void setValueQuietly();
     void draw();
 
     QProgressBar* bar_;

@@ -7,6 +7,7 @@
 #include "BatchView.h"
 #include "FileQueue.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -221,6 +222,7 @@ private:
     void showFileFailed(const std::string& statusBefore) override;
     void showRunDone() override;
     void showFileIdle();
+    void showBusyLookIfDue();
 
     std::unique_ptr<WindowSeams> ownSeams_;
     WindowSeams* seams_;
@@ -231,6 +233,10 @@ private:
     std::unique_ptr<QueueMirror> queueMirror_;
     // The batch bar's redraw, for the length of a run.
     std::unique_ptr<ProgressRedraw> batchBar_;
+    static constexpr qint64 BusyLookDelayMs = 16; // one screen frame
+    QElapsedTimer fileClock_;
+    bool busyLookDue_ = false;
+    bool busyLookShown_ = false;
 };
 
 extern TForm1* Form1;

@@ -2,9 +2,9 @@
 // open a 20 MB Windows-1251 text, convert it with the sample table, save the result.
 //
 //   build/bin/bench_ui [megabytes]
+#include "BenchSeams.h"
 #include "ConvTable.h"
 #include "Memo.h"
-#include "Seams.h"
 #include "TextFile.h"
 #include "Unit1.h"
 
@@ -22,20 +22,6 @@
 namespace {
 
 using namespace sorvinta;
-
-// Answers the dialogs with fixed paths.
-class BenchSeams : public WindowSeams {
-public:
-    QString input, output;
-    QMessageBox::StandardButton messageBox(const QString&, const QString&, QMessageBox::Icon,
-                                           QMessageBox::StandardButtons) override {
-        return QMessageBox::Ok;
-    }
-    std::optional<QString> openFile() override { return input; }
-    std::optional<QString> saveFile(const QString&) override { return output; }
-    std::optional<QString> browseFolder(const QString&) override { return std::nullopt; }
-    bool startProgram(const QString&, const QStringList&) override { return true; }
-};
 
 // Russian prose in Windows-1251: words of Cyrillic letters, blanks, punctuation, CR LF.
 std::string sampleText(std::size_t size) {
@@ -71,7 +57,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir folder;
     std::filesystem::copy_file(SAMPLE_TABLE, folder.filePath("convtable.txt").toStdString());
     std::filesystem::current_path(folder.path().toStdString());
-    BenchSeams seams;
+    sorvinta::bench::BenchSeams seams;
     seams.input = folder.filePath("input.txt");
     seams.output = folder.filePath("output.wml");
     SaveTextFile(seams.input.toStdString(), sampleText(megabytes << 20));
