@@ -180,6 +180,7 @@ void TForm1::RunBatch() {
     sorvinta::RunBatch(*this, queue_, LocalPath(Folder->text()), Convertor->table());
 }
 
+// While the indicators show, the batch bar is drawn at most once per screen frame.
 void TForm1::ShowHideLabels(bool visible) {
     for (QWidget* indicator :
          {static_cast<QWidget*>(L1), static_cast<QWidget*>(L2), static_cast<QWidget*>(L3),

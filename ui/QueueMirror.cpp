@@ -15,6 +15,7 @@ void QueueMirror::entryAppended(const std::string& path) {
 
 void QueueMirror::entryRemoved(std::size_t index) {
     delete list_->takeItem(static_cast<int>(index));
+    list_->viewport()->update();
 }
 
 void QueueMirror::entriesCleared() {

@@ -267,6 +267,9 @@ void TForm1::buildMultiPage() {
     L4->move(8, 128);
     for (QLabel* label : {L1, L2, L3, L4})
         label->hide();
+    // The counters change before every file of a run: opaque, they repaint alone.
+    for (QLabel* counter : {L2, L4})
+        counter->setAutoFillBackground(true);
     ProgressBar1 = makeProgressBar(Panel9, "ProgressBar1", Qt::Vertical);
     ProgressBar1->setGeometry(72, 80, 22, 113);
     BitBtn3 = MakeButton(Panel9, "BitBtn3", QStringLiteral("Добавить все"));

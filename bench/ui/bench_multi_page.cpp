@@ -25,6 +25,8 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace sorvinta;
@@ -114,14 +116,20 @@ int main(int argc, char* argv[]) {
     form.BitBtn4Click();
 
     form.DirectoryListBox1->openDirectory(batch);
-    const double plainBefore = timed([&] { plainLoop(batch, root.filePath("plain"), table); });
-    form.BitBtn3Click();
-    form.Folder->setText(root.filePath("window"));
-    QApplication::processEvents();
-    const double window = timed([&] { form.ConvertClick(); });
-
-    const double plainAfter = timed([&] { plainLoop(batch, root.filePath("plain"), table); });
-    const double plain = std::min(plainBefore, plainAfter);
+    // Two rounds of each, every one into a folder of its own, so that each creates
+    // its files anew, and each after a sync, so that none pays for another's writes.
+    double plain = 1e9, window = 1e9;
+    for (int round = 1; round <= 2; ++round) {
+        ::sync();
+        plain = std::min(plain, timed([&] {
+                             plainLoop(batch, root.filePath(QString("plain%1").arg(round)), table);
+                         }));
+        form.BitBtn3Click();
+        form.Folder->setText(root.filePath(QString("window%1").arg(round)));
+        QApplication::processEvents();
+        ::sync();
+        window = std::min(window, timed([&] { form.ConvertClick(); }));
+    }
     std::printf("plain loop, %d files of 20 KB %7.3f s\n", batchFiles, plain);
     std::printf("window run, %d files of 20 KB %7.3f s (%.2fx the plain loop, goal < 2x)\n",
                 batchFiles, window, window / plain);
