@@ -1,7 +1,7 @@
 # The two commands of the project: `make run` and `make test`. Both install the
 # Debian packages that are missing first, then build in build/.
 BUILD ?= build
-# A second build with clang: the libraries' tests under AddressSanitizer and
+# A second build with clang: every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the fuzz targets.
 SAN_BUILD ?= build-san
 FUZZ_SECONDS ?= 60
@@ -24,12 +24,13 @@ build: configure
 
 san-build: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	      -DSORVINTA_SANITIZE=ON -DSORVINTA_FUZZ=ON -DSORVINTA_WITH_UI=OFF -DSORVINTA_BENCH=OFF -DSORVINTA_WERROR=$(WERROR)
+	      -DSORVINTA_SANITIZE=ON -DSORVINTA_FUZZ=ON -DSORVINTA_BENCH=OFF -DSORVINTA_WERROR=$(WERROR)
 	cmake --build $(SAN_BUILD) -j$(JOBS)
 
 test: build san-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
-	cd $(SAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	    ctest --output-on-failure -j$(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS over its seed corpus; new inputs stay in the build folder.
 fuzz: san-build
