@@ -2,12 +2,15 @@
 
 #include "ConvTable.h"
 #include "Error.h"
+#include "OutputCommitter.h"
 #include "OutputPath.h"
 #include "ProgressLine.h"
 #include "StreamConverter.h"
 #include "TextFile.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +18,12 @@
 namespace sorvinta::cli {
 
 namespace {
+
+// The path with every symbolic link resolved; empty when it does not exist.
+std::string RealPath(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : std::string();
+}
 
 std::uint64_t fileSize(const std::string& path) {
     struct stat st {};
@@ -31,16 +40,11 @@ public:
           progress_(!line.quiet && ::isatty(STDERR_FILENO), stderr, inputCount(), totalBytes()) {}
 
     int run() {
-        bool failed = false;
-        if (!line_.outputDir) {
-            const std::string name = line_.files.empty() ? "-" : line_.files.front();
-            failed = !attempt(1, [&] { toStandardOutput(name); });
-        }
-        for (std::size_t i = 0; line_.outputDir && i < line_.files.size(); ++i) {
-            const std::string& file = line_.files[i];
-            failed |= !attempt(static_cast<int>(i + 1), [&] { intoFolder(file); });
-        }
-        return failed ? SomeFileFailed : AllConverted;
+        if (line_.outputDir)
+            convertIntoFolder();
+        else
+            convertToStandardOutput();
+        return failed_ ? SomeFileFailed : AllConverted;
     }
 
 private:
@@ -55,17 +59,49 @@ private:
         return total;
     }
 
-    // Runs one file's conversion; a failure is reported and the run goes on.
-    template <class Step> bool attempt(int number, Step step) {
+    // Runs one file's conversion; gives its failure's message, empty when none.
+    template <class Step> std::string attempt(int number, Step step) {
         progress_.startFile(number);
         try {
             step();
-            return true;
+            return {};
         } catch (const Error& error) {
-            progress_.clear();
-            std::fprintf(stderr, "%s: %s\n", ProgramName, ErrorReportText(error.what()).c_str());
-            return false;
+            return error.what();
         }
+    }
+
+    void report(const std::string& failure) {
+        failed_ = true;
+        progress_.clear();
+        std::fprintf(stderr, "%s: %s\n", ProgramName, ErrorReportText(failure).c_str());
+    }
+
+    void convertToStandardOutput() {
+        const std::string name = line_.files.empty() ? "-" : line_.files.front();
+        const std::string failure = attempt(1, [&] { toStandardOutput(name); });
+        if (!failure.empty())
+            report(failure);
+    }
+
+    // The files are converted in order, their outputs flushed and put in place
+    // behind the conversion; a file that may be an output still on its way is
+    // read only once that output is in place, as if each file were done before
+    // the next one starts.
+    void convertIntoFolder() {
+        OutputCommitter committer([this](const std::string& failure) { report(failure); });
+        for (std::size_t i = 0; i < line_.files.size(); ++i) {
+            const std::string& file = line_.files[i];
+            committer.settle(ExtractFileName(file));
+            committer.settle(ExtractFileName(RealPath(file)));
+            std::unique_ptr<SafeFileWriter> out;
+            const std::string failure =
+                attempt(static_cast<int>(i + 1), [&] { out = intoFolder(file); });
+            if (failure.empty())
+                committer.add(std::move(out));
+            else
+                committer.addFailure(failure);
+        }
+        committer.finish();
     }
 
     void convert(InputFile& in, const WriteBlock& write) {
@@ -81,17 +117,18 @@ private:
     // The input is opened first, so a missing one leaves the folder alone; it is
     // read to its end into the new file before that replaces the old output,
     // which may be the input itself.
-    void intoFolder(const std::string& file) {
+    std::unique_ptr<SafeFileWriter> intoFolder(const std::string& file) {
         InputFile in(file);
-        SafeFileWriter out(OutputPathFor(*line_.outputDir, file));
-        convert(in, [&](std::string_view bytes) { out.write(bytes); });
-        out.commit();
+        auto out = std::make_unique<SafeFileWriter>(OutputPathFor(*line_.outputDir, file));
+        convert(in, [&](std::string_view bytes) { out->write(bytes); });
+        return out;
     }
 
     const CommandLine& line_;
     CodeIndex index_;
     StreamConverter converter_;
     ProgressLine progress_;
+    bool failed_ = false;
 };
 
 void loadTable(const CommandLine& line, ConvTable& table) {

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -112,7 +113,9 @@ SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path), target_(r
     replacing_ = ::stat(target_.c_str(), &old) == 0;
     if (replacing_ && (S_ISDIR(old.st_mode) || isReadOnly(target_, old)))
         throw CannotCreateFile(path_);
-    mode_ = old.st_mode & 07777;
+    // The umask is read here, on the thread that makes the writers: reading it
+    // means setting it for a moment, which a concurrent flush must not see.
+    mode_ = replacing_ ? old.st_mode & 07777 : 0666 & ~currentUmask();
     uid_ = old.st_uid;
     gid_ = old.st_gid;
     tempName_ = ExtractFilePath(target_) + "." + ExtractFileName(target_) + ".XXXXXX";
@@ -142,20 +145,80 @@ void SafeFileWriter::write(std::string_view bytes) {
 }
 
 void SafeFileWriter::commit() {
-    if (fd_ < 0)
-        throw StreamWriteError();
-    if (replacing_) {
-        ::fchmod(fd_, static_cast<mode_t>(mode_));
-        if (::fchown(fd_, static_cast<uid_t>(uid_), static_cast<gid_t>(gid_)) != 0) {
-            // Only root may give a file away; anyone else keeps the new file as theirs.
-        }
-    } else {
-        ::fchmod(fd_, 0666 & ~currentUmask());
+    flush();
+    replace();
+}
+
+void SafeFileWriter::givePermissions() {
+    ::fchmod(fd_, static_cast<mode_t>(mode_));
+    if (replacing_ && ::fchown(fd_, static_cast<uid_t>(uid_), static_cast<gid_t>(gid_)) != 0) {
+        // Only root may give a file away; anyone else keeps the new file as theirs.
     }
+}
+
+void SafeFileWriter::flush() {
+    if (fd_ < 0) {
+        discard();
+        throw StreamWriteError();
+    }
+    givePermissions();
     const bool flushed = ::fsync(fd_) == 0;
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
     if (!flushed || !closed) {
+        discard();
+        throw StreamWriteError();
+    }
+}
+
+void SafeFileWriter::finishFlush() {
+    // The data are on the disk already; waiting on the file's own pages reports
+    // an error that writing them met, as fsync would, without another disk flush.
+    const bool written = ::sync_file_range(fd_, 0, 0,
+                                           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                               SYNC_FILE_RANGE_WAIT_AFTER) == 0;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!written || !closed) {
+        discard();
+        throw StreamWriteError();
+    }
+}
+
+std::vector<std::string>
+SafeFileWriter::FlushTogether(const std::vector<SafeFileWriter*>& writers) {
+    // Permissions first: a change after the flush would be one more thing to flush.
+    std::vector<std::pair<dev_t, int>> fileSystems; // one descriptor on each
+    for (SafeFileWriter* writer : writers) {
+        struct stat st {};
+        if (writer->fd_ < 0 || ::fstat(writer->fd_, &st) != 0)
+            continue;
+        writer->givePermissions();
+        if (std::none_of(fileSystems.begin(), fileSystems.end(),
+                         [&](const auto& known) { return known.first == st.st_dev; }))
+            fileSystems.emplace_back(st.st_dev, writer->fd_);
+    }
+    bool synced = true;
+    for (const auto& fileSystem : fileSystems)
+        synced &= ::syncfs(fileSystem.second) == 0;
+    std::vector<std::string> errors(writers.size());
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        try {
+            // A failed file-system flush cannot tell whose file it was: each
+            // file is then flushed on its own, which tells.
+            if (synced && writers[i]->fd_ >= 0)
+                writers[i]->finishFlush();
+            else
+                writers[i]->flush();
+        } catch (const Error& error) {
+            errors[i] = error.what();
+        }
+    }
+    return errors;
+}
+
+void SafeFileWriter::replace() {
+    if (fd_ >= 0 || tempName_.empty()) {
         discard();
         throw StreamWriteError();
     }

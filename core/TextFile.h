@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvinta {
 
@@ -33,11 +34,16 @@ void SaveTextFile(const std::string& path, std::string_view text);
 //   out.write(block);          // as often as needed
 //   out.commit();              // flushed, then it replaces the target
 //
+// commit() is flush() then replace(). A caller saving many files flushes them
+// together instead (FlushTogether, on another thread if it likes), which costs
+// one wait for the disk instead of one per file, and then replaces the targets
+// in its own order.
+//
 // A writer destroyed without a successful commit removes its new file and leaves
 // the target untouched. The target is looked at when the writer is made, so
 // reading the old file while writing its replacement works. Throws the messages
-// of SaveTextFile: "Cannot create file <path>" from the constructor or commit,
-// "Stream write error" from write or commit.
+// of SaveTextFile: "Cannot create file <path>" from the constructor or replace,
+// "Stream write error" from write or flush.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const std::string& path);
@@ -48,15 +54,34 @@ public:
     void write(std::string_view bytes);
     void commit();
 
+    // Gives the new file the target's permissions and flushes it to the disk;
+    // nothing may be written after it. Safe on another thread than the writes.
+    void flush();
+    // Puts the flushed new file in the target's place.
+    void replace();
+
+    // Flushes the files of several writers at once: every file system they lie
+    // on is flushed as a whole (syncfs), then each file is checked for a write
+    // error of its own and closed. Each writer is then as after flush(), or has
+    // removed its new file; gives the messages flush() would have thrown, one per
+    // writer in order, empty for the writers that succeeded.
+    static std::vector<std::string> FlushTogether(const std::vector<SafeFileWriter*>& writers);
+
+    // The file replace() replaces: the path given, symbolic links followed.
+    const std::string& target() const { return target_; }
+
 private:
     void discard();
+    void givePermissions();
+    // After its file system was flushed: its own write errors, then the close.
+    void finishFlush();
 
     std::string path_;     // as given, for the messages
     std::string target_;   // the file really replaced, links followed
     std::string tempName_; // empty once committed or discarded
     int fd_ = -1;
     bool replacing_ = false;
-    unsigned mode_ = 0;
+    unsigned mode_ = 0; // of the old file, or what a new one gets under the umask
     unsigned uid_ = 0, gid_ = 0;
 };
 
