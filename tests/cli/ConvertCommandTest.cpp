@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <map>
 #include <optional>
 
 using sorvinta::test::FolderEntries;
@@ -152,7 +154,8 @@ TEST_F(ConvertCommandTest, TableNameIsFoundIgnoringCase) {
 }
 
 // Several files, in order, into a folder created with its parents; a second input
-// of the same name replaces the first one's output, as an older output is replaced.
+// of the same name replaces the first one's output (the later one wins), as an
+// older output is replaced, keeping its permissions.
 TEST_F(ConvertCommandTest, SeveralFilesIntoAFolder) {
     fs::create_directories(dir.file("in/sub"));
     WriteFile(dir.file("in/a.wml"), "\xE0\n");
@@ -161,6 +164,8 @@ TEST_F(ConvertCommandTest, SeveralFilesIntoAFolder) {
     WriteFile(dir.file("in/c.wml"), "x\ry");
     fs::create_directories(dir.file("out/deep"));
     WriteFile(dir.file("out/deep/c.wml"), "older output");
+    fs::permissions(dir.file("out/deep/c.wml"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const Outcome outcome =
         run({"-o", "out/deep", "in/a.wml", "in/b.txt", "in/sub/a.wml", dir.file("in/c.wml")});
     EXPECT_EQ(outcome.status, 0);
@@ -170,6 +175,9 @@ TEST_F(ConvertCommandTest, SeveralFilesIntoAFolder) {
     EXPECT_EQ(ReadFile(dir.file("out/deep/a.wml")), "&#x0410;&#x0410;");
     EXPECT_EQ(ReadFile(dir.file("out/deep/b.txt")), "");
     EXPECT_EQ(ReadFile(dir.file("out/deep/c.wml")), "x\r\ny");
+    EXPECT_EQ(fs::status(dir.file("out/deep/c.wml")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write |
+                  fs::perms::group_read); // the replaced file's
     EXPECT_TRUE(run({"-o", "new/folder"}).status == 0 && fs::is_directory(dir.file("new/folder")));
 }
 
@@ -186,6 +194,56 @@ TEST_F(ConvertCommandTest, FailedFilesDoNotStopTheOthers) {
     EXPECT_THAT(FolderEntries(dir.path() / "out"), ElementsAre("a.wml", "c.wml", "d.wml"));
     EXPECT_EQ(ReadFile(dir.file("out/a.wml")), "&#x0430;");
     EXPECT_EQ(ReadFile(dir.file("out/c.wml")), "&#x0410;");
+}
+
+// More files than are ever on their way at once, failing in the middle in every
+// way a file can: the failures are told in the files' order, every other file is
+// converted and nothing is left beside the outputs.
+TEST_F(ConvertCommandTest, FailuresAmongManyFiles) {
+    const int count = 600;
+    const std::map<int, std::string> failures = {
+        {7, "sorvinta-convert: Cannot open file f007.wml.\n"},         // missing
+        {300, "sorvinta-convert: Stream write error.\n"},              // too big for the disk
+        {301, "sorvinta-convert: Cannot create file out/f301.wml.\n"}, // a folder in the way
+        {599, "sorvinta-convert: Cannot open file f599.wml.\n"},
+    };
+    std::vector<std::string> args{"-o", "out"};
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%03d.wml", i);
+        args.push_back(name);
+        if (i != 7 && i != 599)
+            WriteFile(dir.file(name),
+                      i == 300 ? std::string(5000, '\xE0') : name + std::string("\xE0"));
+    }
+    fs::create_directories(dir.file("out/f301.wml"));
+    const Outcome outcome = ::run(dir, {args, "", rlimit{1000, 1000}});
+    EXPECT_EQ(outcome.status, 1);
+    std::string expectedErr;
+    for (const auto& failure : failures)
+        expectedErr += failure.second;
+    EXPECT_EQ(outcome.err, expectedErr);
+    const std::vector<std::string> written = FolderEntries(dir.path() / "out");
+    EXPECT_EQ(written.size(), count - 3); // the folder f301.wml stays
+    for (const std::string& name : written) {
+        EXPECT_NE(name.front(), '.') << name;
+        if (name != "f301.wml") {
+            EXPECT_EQ(ReadFile(dir.file("out/" + name)), name + "&#x0430;");
+        }
+    }
+}
+
+// An input that an earlier file's output replaces is read as that output, as if
+// each file were done before the next one starts.
+TEST_F(ConvertCommandTest, LaterFilesReadEarlierOutputs) {
+    fs::create_directories(dir.file("in"));
+    fs::create_directories(dir.file("out"));
+    WriteFile(dir.file("in/a.wml"), "\xE0\r");
+    WriteFile(dir.file("out/a.wml"), "old");
+    const Outcome outcome = run({"-o", "out", "in/a.wml", "out/a.wml"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadFile(dir.file("out/a.wml")), "&#x0430;\r\n");
+    EXPECT_THAT(FolderEntries(dir.path() / "out"), ElementsAre("a.wml"));
 }
 
 // Converting into the folder a file lies in replaces the file by its conversion.
