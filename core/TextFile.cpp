@@ -80,6 +80,28 @@ bool isReadOnly(const std::string& path, const struct stat& st) {
     return ::access(path.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Flushes the whole file system a descriptor lies on; false when it cannot.
+bool flushFileSystem(int fd) {
+#ifdef __linux__
+    return ::syncfs(fd) == 0;
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+// Waits until the file's written pages are on the disk and tells whether writing
+// them met no error since the descriptor was opened.
+bool pagesWrittenWithoutError(int fd) {
+#ifdef __linux__
+    return ::sync_file_range(fd, 0, 0,
+                             SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                 SYNC_FILE_RANGE_WAIT_AFTER) == 0;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
 } // namespace
 
 std::string ReadWholeFile(const std::string& path, const std::string& nameInError) {
@@ -174,9 +196,7 @@ void SafeFileWriter::flush() {
 void SafeFileWriter::finishFlush() {
     // The data are on the disk already; waiting on the file's own pages reports
     // an error that writing them met, as fsync would, without another disk flush.
-    const bool written = ::sync_file_range(fd_, 0, 0,
-                                           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                               SYNC_FILE_RANGE_WAIT_AFTER) == 0;
+    const bool written = pagesWrittenWithoutError(fd_);
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
     if (!written || !closed) {
@@ -200,7 +220,7 @@ SafeFileWriter::FlushTogether(const std::vector<SafeFileWriter*>& writers) {
     }
     bool synced = true;
     for (const auto& fileSystem : fileSystems)
-        synced &= ::syncfs(fileSystem.second) == 0;
+        synced &= flushFileSystem(fileSystem.second);
     std::vector<std::string> errors(writers.size());
     for (std::size_t i = 0; i < writers.size(); ++i) {
         try {
