@@ -207,6 +207,24 @@ void SafeFileWriter::finishFlush() {
 
 std::vector<std::string>
 SafeFileWriter::FlushTogether(const std::vector<SafeFileWriter*>& writers) {
+    // One file alone is flushed by itself, without the rest of its file system;
+    // and where a file system cannot be flushed, each file tells its own error.
+    const bool together = writers.size() > 1 && flushFileSystemsOf(writers);
+    std::vector<std::string> errors(writers.size());
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        try {
+            if (together && writers[i]->fd_ >= 0)
+                writers[i]->finishFlush();
+            else
+                writers[i]->flush();
+        } catch (const Error& error) {
+            errors[i] = error.what();
+        }
+    }
+    return errors;
+}
+
+bool SafeFileWriter::flushFileSystemsOf(const std::vector<SafeFileWriter*>& writers) {
     // Permissions first: a change after the flush would be one more thing to flush.
     std::vector<std::pair<dev_t, int>> fileSystems; // one descriptor on each
     for (SafeFileWriter* writer : writers) {
@@ -218,23 +236,10 @@ SafeFileWriter::FlushTogether(const std::vector<SafeFileWriter*>& writers) {
                          [&](const auto& known) { return known.first == st.st_dev; }))
             fileSystems.emplace_back(st.st_dev, writer->fd_);
     }
-    bool synced = true;
+    bool flushed = true;
     for (const auto& fileSystem : fileSystems)
-        synced &= flushFileSystem(fileSystem.second);
-    std::vector<std::string> errors(writers.size());
-    for (std::size_t i = 0; i < writers.size(); ++i) {
-        try {
-            // A failed file-system flush cannot tell whose file it was: each
-            // file is then flushed on its own, which tells.
-            if (synced && writers[i]->fd_ >= 0)
-                writers[i]->finishFlush();
-            else
-                writers[i]->flush();
-        } catch (const Error& error) {
-            errors[i] = error.what();
-        }
-    }
-    return errors;
+        flushed &= flushFileSystem(fileSystem.second);
+    return flushed;
 }
 
 void SafeFileWriter::replace() {

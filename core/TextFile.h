@@ -62,8 +62,8 @@ public:
 
     // Flushes the files of several writers at once: every file system they lie
     // on is flushed as a whole (syncfs), then each file is checked for a write
-    // error of its own and closed. Each writer is then as after flush(), or has
-    // removed its new file; gives the messages flush() would have thrown, one per
+    // error of its own and closed; one writer alone is simply flushed. Each writer is then as after
+    // flush(), or has removed its new file; gives the messages flush() would have thrown, one per
     // writer in order, empty for the writers that succeeded.
     static std::vector<std::string> FlushTogether(const std::vector<SafeFileWriter*>& writers);
 
@@ -73,6 +73,8 @@ public:
 private:
     void discard();
     void givePermissions();
+    // Gives every open file its permissions, then flushes the file systems they lie on.
+    static bool flushFileSystemsOf(const std::vector<SafeFileWriter*>& writers);
     // After its file system was flushed: its own write errors, then the close.
     void finishFlush();
 

@@ -138,7 +138,7 @@ def many_files():
     size = sum(os.path.getsize(os.path.join(folder, n)) for n in names)
     d = lambda name: os.path.join(OUT, name)
     rows = [
-        ("sorvinta-convert -o (safe save, fsync)", f"{BIN} -q -t {TABLE} -o {d('sorvinta')} {files}",
+        ("sorvinta-convert -o (safe save, flushed in batches)", f"{BIN} -q -t {TABLE} -o {d('sorvinta')} {files}",
          d("sorvinta")),
         ("Python codecs.charmap_encode", f"python3 {TOOLS}/python_charmap.py {TABLE} -d "
          f"{d('charmap')} {files}", d("charmap")),
