@@ -166,7 +166,10 @@ def many_files():
         print(f"  {name}: same bytes in every file", file=sys.stderr)
     shutil.copytree(d("sorvinta"), d("floor"))
     rows.append(("cp -r of the output folder (floor)", f"cp -r {d('floor')} {d('cp')}", d("cp")))
-    results = time_rows(rows, size, lambda target: fresh(target) if target == d("cp") else prepare(target))
+    rows.append(("cp -r of the output folder, then sync (floor with a flush)",
+                 f"cp -r {d('floor')} {d('cp-sync')} && sync", d("cp-sync")))
+    copies = (d("cp"), d("cp-sync"))
+    results = time_rows(rows, size, lambda target: fresh(target) if target in copies else prepare(target))
     print_table(f"{len(names)} files of 20 KB ({size / 1e6:.0f} MB), one process each",
                 results, size, rows[0][0])
     for _, _, target in rows:
