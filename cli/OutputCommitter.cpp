@@ -91,7 +91,7 @@ void OutputCommitter::flushLoop() {
 }
 
 // The lock is let go while the target is replaced and the failure reported, so
-// that the helpers go on flushing meanwhile; only this thread removes entries.
+// that the helper goes on flushing meanwhile; only this thread removes entries.
 void OutputCommitter::retireFirst(std::unique_lock<std::mutex>& lock) {
     if (!entries_.front().flushed) {
         waiting_ = true;
