@@ -9,6 +9,9 @@ namespace sorvinta {
 TableSelector::TableSelector(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setMaxVisibleItems(12);
+    // Styles that drop the list down as a menu show every row; the list popup
+    // keeps to twelve.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     setInsertPolicy(QComboBox::NoInsert);
 }
 
