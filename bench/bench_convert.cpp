@@ -1,6 +1,7 @@
 // Conversion speed: 64 MiB of Cyrillic-heavy text with the sample table,
 // beside a plain memcpy of the same output size.
 #include "Convert.h"
+#include "SampleText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,24 +15,10 @@ namespace {
 
 constexpr std::size_t InputSize = 64u << 20;
 
-// About 60 % Cyrillic letters, the rest Latin markup, blanks, digits and CR LF.
 const std::string& sampleText() {
     static const std::string text = [] {
         std::mt19937 random(1251);
-        const std::string ascii = "<p>abc 0123456789 =\"/;&";
-        std::string t;
-        t.reserve(InputSize);
-        while (t.size() < InputSize) {
-            const unsigned r = random() % 100;
-            if (r < 60)
-                t += static_cast<char>(0xC0 + random() % 64);
-            else if (r < 98)
-                t += ascii[random() % ascii.size()];
-            else
-                t += "\r\n";
-        }
-        t.resize(InputSize);
-        return t;
+        return bench::CyrillicSample(InputSize, random);
     }();
     return text;
 }

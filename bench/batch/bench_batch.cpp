@@ -4,6 +4,7 @@
 #include "BatchRun.h"
 #include "FileQueue.h"
 #include "OutputPath.h"
+#include "SampleText.h"
 #include "TextFile.h"
 
 #include <benchmark/benchmark.h>
@@ -31,22 +32,8 @@ const ConvTable& sampleTable() {
     return table;
 }
 
-// Mostly Cyrillic Windows-1251 text with markup and CR LF breaks.
 std::string sampleFile(std::mt19937& random) {
-    const std::string ascii = "<p>abc 0123456789 =\"/;&";
-    std::string t;
-    t.reserve(FileSize);
-    while (t.size() < FileSize) {
-        const unsigned r = random() % 100;
-        if (r < 60)
-            t += static_cast<char>(0xC0 + random() % 64);
-        else if (r < 98)
-            t += ascii[random() % ascii.size()];
-        else
-            t += "\r\n";
-    }
-    t.resize(FileSize);
-    return t;
+    return bench::CyrillicSample(FileSize, random);
 }
 
 // A folder with "in" holding the batch's files and "out" for the results.

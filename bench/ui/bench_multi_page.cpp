@@ -8,6 +8,7 @@
 #include "ConvTable.h"
 #include "Convert.h"
 #include "FileControls.h"
+#include "SampleText.h"
 #include "TextFile.h"
 #include "Unit1.h"
 
@@ -33,22 +34,8 @@ using namespace sorvinta;
 
 constexpr std::size_t BatchFileSize = 20 * 1024;
 
-// Mostly Cyrillic Windows-1251 text with markup and CR LF breaks.
 std::string sampleFile(std::mt19937& random) {
-    const std::string ascii = "<p>abc 0123456789 =\"/;&";
-    std::string text;
-    text.reserve(BatchFileSize);
-    while (text.size() < BatchFileSize) {
-        const unsigned r = random() % 100;
-        if (r < 60)
-            text += static_cast<char>(0xC0 + random() % 64);
-        else if (r < 98)
-            text += ascii[random() % ascii.size()];
-        else
-            text += "\r\n";
-    }
-    text.resize(BatchFileSize);
-    return text;
+    return bench::CyrillicSample(BatchFileSize, random);
 }
 
 QString makeFolder(const QTemporaryDir& root, const QString& name) {
