@@ -12,7 +12,7 @@ work=${1:-/tmp/sorvinta-soak}
 build=${BUILD:-$root/build-bench}
 
 [[ -x /usr/bin/time ]] || apt-get install -y time
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSORVINTA_WITH_UI=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 bin=$build/bin
 
