@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 namespace {
 
 // The default error report for every error raised while an event is delivered.
@@ -23,6 +25,9 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A file-size limit then fails the save with "Stream write error" instead of
+    // ending the program with the user's texts in it.
+    std::signal(SIGXFSZ, SIG_IGN);
     Application application(argc, argv);
     QApplication::setApplicationName(sorvinta::ApplicationTitle);
     QApplication::setWindowIcon(sorvinta::PictureIcon(sorvinta::Picture::AppIcon));
