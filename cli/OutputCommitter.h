@@ -37,7 +37,9 @@ public:
     // Told each failure's message (an Error's what()), on the caller's thread.
     using Report = std::function<void(const std::string& message)>;
 
-    explicit OutputCommitter(Report report, std::size_t inFlight = 256);
+    static constexpr std::size_t DefaultInFlight = 256;
+
+    explicit OutputCommitter(Report report, std::size_t inFlight = DefaultInFlight);
     OutputCommitter(const OutputCommitter&) = delete;
     OutputCommitter& operator=(const OutputCommitter&) = delete;
     // Finishes what is still on its way.

@@ -1,6 +1,7 @@
 // sorvinta-convert: the conversion of the window's batch run, from the command line.
 #include "CommandLine.h"
 #include "ConvertCommand.h"
+#include "TempFileCleanup.h"
 
 #include <csignal>
 #include <cstdio>
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
         std::puts(VersionText);
         return AllConverted;
     }
+    InstallTempFileCleanup();
     return RunConversion(line);
 }

@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -102,7 +103,13 @@ bool pagesWrittenWithoutError(int fd) {
 #endif
 }
 
+std::atomic<TempFileRegistry*> tempFileRegistry{nullptr};
+
 } // namespace
+
+void SetTempFileRegistry(TempFileRegistry* registry) {
+    tempFileRegistry.store(registry);
+}
 
 std::string ReadWholeFile(const std::string& path, const std::string& nameInError) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -144,6 +151,9 @@ SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path), target_(r
     fd_ = ::mkostemp(tempName_.data(), O_CLOEXEC);
     if (fd_ < 0)
         throw CannotCreateFile(path_);
+    registry_ = tempFileRegistry.load();
+    if (registry_ != nullptr)
+        registryToken_ = registry_->remember(tempName_.c_str());
 }
 
 SafeFileWriter::~SafeFileWriter() {
@@ -156,6 +166,15 @@ void SafeFileWriter::discard() {
     fd_ = -1;
     if (!tempName_.empty())
         ::unlink(tempName_.c_str());
+    forgetTempFile();
+}
+
+// Only once the file is gone from its temporary name, so that a program stopped
+// in between at worst removes a name that no longer exists.
+void SafeFileWriter::forgetTempFile() {
+    if (registry_ != nullptr && registryToken_ >= 0)
+        registry_->forget(registryToken_);
+    registryToken_ = -1;
     tempName_.clear();
 }
 
@@ -251,7 +270,7 @@ void SafeFileWriter::replace() {
         discard();
         throw CannotCreateFile(path_);
     }
-    tempName_.clear();
+    forgetTempFile();
 }
 
 void SaveTextFile(const std::string& path, std::string_view text) {

@@ -28,6 +28,25 @@ Text LoadTextFile(const std::string& path);
 // when not every byte could be written (a full disk).
 void SaveTextFile(const std::string& path, std::string_view text);
 
+// Told of every new file a SafeFileWriter makes beside its target, from the
+// moment the file exists until it is renamed into place or removed, so that a
+// program can remove the files still there when it is stopped. Both calls may
+// come from any thread that uses a writer.
+class TempFileRegistry {
+public:
+    // The file exists; gives the token forget() is called with, or -1 when the
+    // registry does not keep it.
+    virtual int remember(const char* path) noexcept = 0;
+    // The file is renamed or removed.
+    virtual void forget(int token) noexcept = 0;
+
+protected:
+    ~TempFileRegistry() = default;
+};
+
+// The registry that writers made from now on tell; none (nullptr) by default.
+void SetTempFileRegistry(TempFileRegistry* registry);
+
 // The streaming form of SaveTextFile, for outputs written piece by piece:
 //
 //   SafeFileWriter out(path);  // the new file beside the target
@@ -72,6 +91,7 @@ public:
 
 private:
     void discard();
+    void forgetTempFile();
     void givePermissions();
     // Gives every open file its permissions, then flushes the file systems they lie on.
     static bool flushFileSystemsOf(const std::vector<SafeFileWriter*>& writers);
@@ -82,6 +102,8 @@ private:
     std::string target_;   // the file really replaced, links followed
     std::string tempName_; // empty once committed or discarded
     int fd_ = -1;
+    TempFileRegistry* registry_ = nullptr; // the one told of tempName_
+    int registryToken_ = -1;
     bool replacing_ = false;
     unsigned mode_ = 0; // of the old file, or what a new one gets under the umask
     unsigned uid_ = 0, gid_ = 0;
