@@ -2,6 +2,8 @@
 // А..я) with markup, Latin letters, digits, blanks and CR LF breaks.
 #pragma once
 
+#include "ConvTable.h"
+
 #include <cstddef>
 #include <random>
 #include <string>
@@ -23,6 +25,16 @@ inline std::string CyrillicSample(std::size_t size, std::mt19937& random) {
     }
     text.resize(size);
     return text;
+}
+
+// The sample table, read once for the whole benchmark.
+inline const ConvTable& SampleTable(const char* path) {
+    static const ConvTable table = [path] {
+        ConvTable loaded;
+        LoadConvTable(loaded, path);
+        return loaded;
+    }();
+    return table;
 }
 
 } // namespace sorvinta::bench

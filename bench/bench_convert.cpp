@@ -23,14 +23,7 @@ const std::string& sampleText() {
     return text;
 }
 
-const ConvTable& sampleTable() {
-    static const ConvTable table = [] {
-        ConvTable t;
-        LoadConvTable(t, SAMPLE_TABLE);
-        return t;
-    }();
-    return table;
-}
+const ConvTable& sampleTable() { return bench::SampleTable(SAMPLE_TABLE); }
 
 void BM_ConvertText(benchmark::State& state) {
     const std::string& text = sampleText();

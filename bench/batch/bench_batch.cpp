@@ -23,14 +23,7 @@ constexpr int QueueNames = 10000;
 constexpr int BatchFiles = 2000;
 constexpr std::size_t FileSize = 20 * 1024;
 
-const ConvTable& sampleTable() {
-    static const ConvTable table = [] {
-        ConvTable t;
-        LoadConvTable(t, SAMPLE_TABLE);
-        return t;
-    }();
-    return table;
-}
+const ConvTable& sampleTable() { return bench::SampleTable(SAMPLE_TABLE); }
 
 std::string sampleFile(std::mt19937& random) {
     return bench::CyrillicSample(FileSize, random);
