@@ -8,11 +8,9 @@
 
 #include <gmock/gmock.h>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 using namespace sorvinta;
+using sorvinta::test::ExitCodeUnderFileSizeLimit;
 using sorvinta::test::FolderEntries;
 using sorvinta::test::ReadFile;
 using sorvinta::test::RecordingView;
@@ -105,20 +103,12 @@ TEST_F(BatchFaultTest, DiskFullKeepsTheOldOutputAndTheQueue) {
     queue.add(input("small.wml", "\xE0"));
     queue.add(input("big.wml", std::string(5000, '\xE0')));
     queue.add(input("after.wml", "x"));
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{1000, 1000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = ExitCodeUnderFileSizeLimit(1000, [&] {
         const bool asExpected = runFailure() == "Stream write error" && queue.count() == 2 &&
                                 queue.head() == dir.file("big.wml");
-        ::_exit(asExpected ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run did not fail with Stream write error at big.wml";
+        return asExpected ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "the run did not fail with Stream write error at big.wml";
     EXPECT_EQ(ReadFile(out + "/big.wml"), "previous output");
     EXPECT_EQ(ReadFile(out + "/small.wml"), "&#x0430;");
     EXPECT_THAT(FolderEntries(out), ElementsAre("big.wml", "small.wml"));

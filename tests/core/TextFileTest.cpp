@@ -4,11 +4,9 @@
 
 #include <gmock/gmock.h>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 using namespace sorvinta;
+using sorvinta::test::ExitCodeUnderFileSizeLimit;
 using sorvinta::test::FolderEntries;
 using sorvinta::test::ReadFile;
 using sorvinta::test::TempDir;
@@ -115,23 +113,15 @@ TEST_F(TextFileTest, FailedWriteKeepsTheOldFileWhole) {
     const std::string target = dir.file("out.wml");
     const std::string old(300, 'o');
     WriteFile(target, old);
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{100, 100};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = ExitCodeUnderFileSizeLimit(100, [&] {
         try {
             SaveTextFile(target, std::string(1000, 'n'));
         } catch (const Error& error) {
-            ::_exit(std::string(error.what()) == "Stream write error" ? 0 : 2);
+            return std::string(error.what()) == "Stream write error" ? 0 : 2;
         }
-        ::_exit(1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: nothing thrown, 2: another message";
+        return 1;
+    });
+    EXPECT_EQ(code, 0) << "1: nothing thrown, 2: another message, -1: the child died";
     EXPECT_EQ(ReadFile(target), old);
     EXPECT_THAT(FolderEntries(dir.path()), ElementsAre("out.wml"));
 }

@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -84,6 +88,24 @@ inline std::vector<std::string> FolderEntries(const std::filesystem::path& dir) 
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Runs body in a child process whose files may grow to at most bytes, as on a
+// disk that fills, and gives the child's exit code (body's result), or -1 when
+// it did not exit normally. SIGXFSZ is ignored there, so writes fail instead.
+inline int ExitCodeUnderFileSizeLimit(rlim_t bytes, const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == -1)
+        return -1;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace sorvinta::test

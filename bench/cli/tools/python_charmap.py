@@ -7,18 +7,14 @@ import codecs
 import os
 import sys
 
-from table import replacements
+from table import jobs, replacements
 
 SYNC = os.environ.get("BENCH_FSYNC") == "1"
 
 
 def main():
     mapping = dict(enumerate(replacements(sys.argv[1])))
-    if sys.argv[2] == "-d":
-        jobs = [(p, os.path.join(sys.argv[3], os.path.basename(p))) for p in sys.argv[4:]]
-    else:
-        jobs = [(sys.argv[3], sys.argv[2])]
-    for source, target in jobs:
+    for source, target in jobs(sys.argv):
         with open(source, "rb") as f:
             text = f.read().decode("latin-1")
         with open(target, "wb") as f:

@@ -2,19 +2,14 @@
 """python_translate.py TABLE OUT IN  or  python_translate.py TABLE -d OUTDIR IN...
 
 Decode as Latin-1, str.translate with the listed characters, encode again."""
-import os
 import sys
 
-from table import replacements
+from table import jobs, replacements
 
 
 def main():
     table = {i: r.decode("latin-1") for i, r in enumerate(replacements(sys.argv[1])) if len(r) > 1}
-    if sys.argv[2] == "-d":
-        jobs = [(p, os.path.join(sys.argv[3], os.path.basename(p))) for p in sys.argv[4:]]
-    else:
-        jobs = [(sys.argv[3], sys.argv[2])]
-    for source, target in jobs:
+    for source, target in jobs(sys.argv):
         with open(source, "rb") as f:
             text = f.read().decode("latin-1")
         with open(target, "wb") as f:

@@ -1,4 +1,6 @@
-"""The conversion table as the other tools get it: byte value -> replacement."""
+"""The conversion table as the other tools get it (byte value -> replacement),
+and the files they are told to convert."""
+import os
 import re
 
 
@@ -21,3 +23,10 @@ def replacements(path):
     """256 entries: b"&#x" + code + b";" for a listed byte, the byte itself otherwise."""
     codes = load_codes(path)
     return [b"&#x" + codes[i] + b";" if i in codes else bytes([i]) for i in range(256)]
+
+
+def jobs(argv):
+    """(source, target) pairs from "TABLE OUT IN" or "TABLE -d OUTDIR IN..."."""
+    if argv[2] == "-d":
+        return [(p, os.path.join(argv[3], os.path.basename(p))) for p in argv[4:]]
+    return [(argv[3], argv[2])]
