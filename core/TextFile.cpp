@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "Error.h"
+#include "FileDescriptor.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,42 +18,6 @@
 namespace sorvinta {
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { reset(); }
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now and tells whether the close succeeded (it can report a late write error).
-    bool reset() {
-        const bool ok = fd_ < 0 || ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
-    }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, p, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        p += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // The file a save really replaces: the final target of a chain of symbolic links.
 std::string resolveLinks(std::string path) {
@@ -112,10 +77,8 @@ void SetTempFileRegistry(TempFileRegistry* registry) {
 }
 
 std::string ReadWholeFile(const std::string& path, const std::string& nameInError) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
-        throw CannotOpenFile(nameInError);
+    const FileDescriptor fd = OpenInput(path, nameInError, &st);
     std::string bytes;
     if (S_ISREG(st.st_mode))
         bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -148,8 +111,8 @@ SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path), target_(r
     uid_ = old.st_uid;
     gid_ = old.st_gid;
     tempName_ = ExtractFilePath(target_) + "." + ExtractFileName(target_) + ".XXXXXX";
-    fd_ = ::mkostemp(tempName_.data(), O_CLOEXEC);
-    if (fd_ < 0)
+    fd_ = FileDescriptor(::mkostemp(tempName_.data(), O_CLOEXEC));
+    if (!fd_.valid())
         throw CannotCreateFile(path_);
     registry_ = tempFileRegistry.load();
     if (registry_ != nullptr)
@@ -161,9 +124,7 @@ SafeFileWriter::~SafeFileWriter() {
 }
 
 void SafeFileWriter::discard() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     if (!tempName_.empty())
         ::unlink(tempName_.c_str());
     forgetTempFile();
@@ -179,7 +140,7 @@ void SafeFileWriter::forgetTempFile() {
 }
 
 void SafeFileWriter::write(std::string_view bytes) {
-    if (fd_ < 0 || !writeAll(fd_, bytes)) {
+    if (!fd_.valid() || !WriteAll(fd_.get(), bytes)) {
         discard();
         throw StreamWriteError();
     }
@@ -191,21 +152,21 @@ void SafeFileWriter::commit() {
 }
 
 void SafeFileWriter::givePermissions() {
-    ::fchmod(fd_, static_cast<mode_t>(mode_));
-    if (replacing_ && ::fchown(fd_, static_cast<uid_t>(uid_), static_cast<gid_t>(gid_)) != 0) {
+    ::fchmod(fd_.get(), static_cast<mode_t>(mode_));
+    if (replacing_ &&
+        ::fchown(fd_.get(), static_cast<uid_t>(uid_), static_cast<gid_t>(gid_)) != 0) {
         // Only root may give a file away; anyone else keeps the new file as theirs.
     }
 }
 
 void SafeFileWriter::flush() {
-    if (fd_ < 0) {
+    if (!fd_.valid()) {
         discard();
         throw StreamWriteError();
     }
     givePermissions();
-    const bool flushed = ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
+    const bool flushed = ::fsync(fd_.get()) == 0;
+    const bool closed = fd_.close();
     if (!flushed || !closed) {
         discard();
         throw StreamWriteError();
@@ -215,9 +176,8 @@ void SafeFileWriter::flush() {
 void SafeFileWriter::finishFlush() {
     // The data are on the disk already; waiting on the file's own pages reports
     // an error that writing them met, as fsync would, without another disk flush.
-    const bool written = pagesWrittenWithoutError(fd_);
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
+    const bool written = pagesWrittenWithoutError(fd_.get());
+    const bool closed = fd_.close();
     if (!written || !closed) {
         discard();
         throw StreamWriteError();
@@ -232,7 +192,7 @@ SafeFileWriter::FlushTogether(const std::vector<SafeFileWriter*>& writers) {
     std::vector<std::string> errors(writers.size());
     for (std::size_t i = 0; i < writers.size(); ++i) {
         try {
-            if (together && writers[i]->fd_ >= 0)
+            if (together && writers[i]->fd_.valid())
                 writers[i]->finishFlush();
             else
                 writers[i]->flush();
@@ -248,12 +208,12 @@ bool SafeFileWriter::flushFileSystemsOf(const std::vector<SafeFileWriter*>& writ
     std::vector<std::pair<dev_t, int>> fileSystems; // one descriptor on each
     for (SafeFileWriter* writer : writers) {
         struct stat st {};
-        if (writer->fd_ < 0 || ::fstat(writer->fd_, &st) != 0)
+        if (!writer->fd_.valid() || ::fstat(writer->fd_.get(), &st) != 0)
             continue;
         writer->givePermissions();
         if (std::none_of(fileSystems.begin(), fileSystems.end(),
                          [&](const auto& known) { return known.first == st.st_dev; }))
-            fileSystems.emplace_back(st.st_dev, writer->fd_);
+            fileSystems.emplace_back(st.st_dev, writer->fd_.get());
     }
     bool flushed = true;
     for (const auto& fileSystem : fileSystems)
@@ -262,7 +222,7 @@ bool SafeFileWriter::flushFileSystemsOf(const std::vector<SafeFileWriter*>& writ
 }
 
 void SafeFileWriter::replace() {
-    if (fd_ >= 0 || tempName_.empty()) {
+    if (fd_.valid() || tempName_.empty()) {
         discard();
         throw StreamWriteError();
     }

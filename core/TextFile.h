@@ -2,6 +2,7 @@
 // written byte for byte, and the few path operations around them.
 #pragma once
 
+#include "FileDescriptor.h"
 #include "Text.h"
 
 #include <string>
@@ -101,7 +102,7 @@ private:
     std::string path_;     // as given, for the messages
     std::string target_;   // the file really replaced, links followed
     std::string tempName_; // empty once committed or discarded
-    int fd_ = -1;
+    FileDescriptor fd_;
     TempFileRegistry* registry_ = nullptr; // the one told of tempName_
     int registryToken_ = -1;
     bool replacing_ = false;
