@@ -1,6 +1,7 @@
 #include "StreamConverter.h"
 
 #include "Error.h"
+#include "FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +25,8 @@ namespace {
 std::unique_ptr<char[]> UninitializedBuffer(std::size_t size) {
     return std::unique_ptr<char[]>(new char[size]);
 }
+
+} // namespace
 
 // Hands full output blocks to write, on a helper thread once there is more than
 // one block, so that writing overlaps converting. A few blocks circulate between
@@ -70,6 +73,14 @@ public:
         return block;
     }
 
+    // A block taken but never given (its file failed), back among the free ones.
+    void keep(OutputBlock block) {
+        if (!block.bytes)
+            return; // handed on already
+        std::lock_guard lock(mutex_);
+        free_.push_back(std::move(block));
+    }
+
     // Queues a filled block for writing, starting the writer on the first one.
     void give(OutputBlock block) {
         if (!writer_.joinable())
@@ -86,8 +97,11 @@ public:
     // never filled a block is written right here, with no thread at all.
     void finish(OutputBlock last) {
         if (!writer_.joinable()) {
-            if (last.length > 0)
-                write_(std::string_view(last.bytes.get(), last.length));
+            // Back among the free blocks before the write, which may throw.
+            free_.push_back(std::move(last));
+            const OutputBlock& block = free_.back();
+            if (block.length > 0)
+                write_(std::string_view(block.bytes.get(), block.length));
             return;
         }
         give(std::move(last));
@@ -148,8 +162,6 @@ private:
     std::thread writer_;
 };
 
-} // namespace
-
 StreamConverter::StreamConverter(const CodeIndex& index, StreamBlockSizes sizes)
     : index_(index), sizes_(sizes) {
     for (int c = 0; c < 256; ++c) {
@@ -162,14 +174,27 @@ StreamConverter::StreamConverter(const CodeIndex& index, StreamBlockSizes sizes)
 
 void StreamConverter::convert(const ReadBlock& read, const WriteBlock& write,
                               const StreamProgress& progress) {
-    // The buffers live as long as the converter: a run over many small files
-    // then costs no fresh memory per file.
+    // The buffers live as long as the converter, and every output block comes
+    // back to it, so a run over many small files costs no fresh memory per file.
     if (!input_)
         input_ = UninitializedBuffer(sizes_.input);
     normalized_.reserve(2 * sizes_.input); // every lone LF or CR may become two bytes
     WritePipeline pipeline(write, sizes_.output, spareBlocks_);
-    LineBreakNormalizer normalizer;
     OutputBlock out = pipeline.take();
+    try {
+        convertInto(read, progress, pipeline, out);
+    } catch (...) {
+        pipeline.keep(std::move(out));
+        throw;
+    }
+    pipeline.finish(std::move(out));
+}
+
+// Fills out and hands each full block to the pipeline; out holds the last,
+// partly filled block at the end.
+void StreamConverter::convertInto(const ReadBlock& read, const StreamProgress& progress,
+                                  WritePipeline& pipeline, OutputBlock& out) {
+    LineBreakNormalizer normalizer;
     std::uint64_t bytesRead = 0;
     while (!normalizer.ended()) {
         const std::size_t got = read(input_.get(), sizes_.input);
@@ -196,41 +221,25 @@ void StreamConverter::convert(const ReadBlock& read, const WriteBlock& write,
         if (progress)
             progress(bytesRead);
     }
-    pipeline.finish(std::move(out));
 }
 
 InputFile::InputFile(const std::string& path) : name_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        throw CannotOpenFile(path);
-    }
+    owned_ = OpenInput(path, path, &st);
+    fd_ = owned_.get();
     if (S_ISREG(st.st_mode))
         size_ = static_cast<std::uint64_t>(st.st_size);
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
-InputFile::InputFile(int fd, std::string name, bool owned)
-    : fd_(fd), name_(std::move(name)), owned_(owned) {
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
-        size_ = static_cast<std::uint64_t>(st.st_size);
-}
-
 InputFile InputFile::standardInput(const std::string& name) {
-    return InputFile(STDIN_FILENO, name, false);
-}
-
-InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(other.fd_), name_(std::move(other.name_)), owned_(other.owned_), size_(other.size_) {
-    other.fd_ = -1;
-}
-
-InputFile::~InputFile() {
-    if (owned_ && fd_ >= 0)
-        ::close(fd_);
+    InputFile in;
+    in.fd_ = STDIN_FILENO;
+    in.name_ = name;
+    struct stat st {};
+    if (::fstat(in.fd_, &st) == 0 && S_ISREG(st.st_mode))
+        in.size_ = static_cast<std::uint64_t>(st.st_size);
+    return in;
 }
 
 std::size_t InputFile::read(char* dst, std::size_t capacity) {
@@ -244,14 +253,8 @@ std::size_t InputFile::read(char* dst, std::size_t capacity) {
 }
 
 void WriteAllTo(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw StreamWriteError();
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!WriteAll(fd, bytes))
+        throw StreamWriteError();
 }
 
 } // namespace sorvinta

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Convert.h"
+#include "FileDescriptor.h"
 #include "Text.h"
 
 #include <cstddef>
@@ -36,6 +37,8 @@ struct StreamBlockSizes {
     std::size_t output = 1 << 20; // bytes written at a time (at least one character's replacement)
 };
 
+class WritePipeline;
+
 class StreamConverter {
 public:
     explicit StreamConverter(const CodeIndex& index, StreamBlockSizes sizes = {});
@@ -54,6 +57,9 @@ public:
     };
 
 private:
+    void convertInto(const ReadBlock& read, const StreamProgress& progress, WritePipeline& pipeline,
+                     OutputBlock& out);
+
     const CodeIndex& index_;
     StreamBlockSizes sizes_;
     std::size_t longestReplacement_ = 1;
@@ -68,12 +74,8 @@ public:
     // Throws "Cannot open file <path>" when it cannot be opened for reading (also
     // for a directory); a later read failure throws the same.
     explicit InputFile(const std::string& path);
-    // Standard input, named in errors as given.
+    // Standard input, named in errors as given; it stays open after the file.
     static InputFile standardInput(const std::string& name);
-    InputFile(InputFile&& other) noexcept;
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    ~InputFile();
 
     // The size of a regular file; 0 for a pipe or a terminal.
     std::uint64_t size() const { return size_; }
@@ -84,11 +86,11 @@ public:
     }
 
 private:
-    InputFile(int fd, std::string name, bool owned);
+    InputFile() = default;
 
+    FileDescriptor owned_; // none for standard input
     int fd_ = -1;
     std::string name_;
-    bool owned_ = true;
     std::uint64_t size_ = 0;
 };
 
