@@ -6,10 +6,11 @@
 #include "OutputPath.h"
 #include "ProgressLine.h"
 #include "StreamConverter.h"
+#include "TempFileCleanup.h"
 #include "TextFile.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -21,8 +22,8 @@ namespace {
 
 // The path with every symbolic link resolved; empty when it does not exist.
 std::string RealPath(const std::string& path) {
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : std::string();
+    std::error_code missing;
+    return std::filesystem::canonical(path, missing).string();
 }
 
 std::uint64_t fileSize(const std::string& path) {
@@ -139,6 +140,26 @@ void loadTable(const CommandLine& line, ConvTable& table) {
 }
 
 } // namespace
+
+int RunCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    try {
+        line = ParseCommandLine(args);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "%s: %s\n%s\n", ProgramName, error.what(), UsageLine);
+        return CannotStart;
+    }
+    if (line.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return AllConverted;
+    }
+    if (line.version) {
+        std::puts(VersionText);
+        return AllConverted;
+    }
+    InstallTempFileCleanup();
+    return RunConversion(line);
+}
 
 int RunConversion(const CommandLine& line) {
     ConvTable table;

@@ -3,6 +3,9 @@
 
 #include "CommandLine.h"
 
+#include <string>
+#include <vector>
+
 namespace sorvinta::cli {
 
 enum ExitStatus { AllConverted = 0, SomeFileFailed = 1, CannotStart = 2 };
@@ -10,5 +13,10 @@ enum ExitStatus { AllConverted = 0, SomeFileFailed = 1, CannotStart = 2 };
 // Loads the table, converts the files (to standard output, or into the output
 // folder) and reports failures on standard error. Gives the exit status.
 int RunConversion(const CommandLine& line);
+
+// The whole program on its arguments (those after its name): the usage errors,
+// --help and --version, then the conversion with the temporary files removed
+// when a signal stops it. Gives the exit status.
+int RunCommandLine(const std::vector<std::string>& args);
 
 } // namespace sorvinta::cli

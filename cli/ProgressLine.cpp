@@ -8,16 +8,35 @@ constexpr auto RedrawInterval = std::chrono::milliseconds(200);
 
 } // namespace
 
+std::string FormatProgress(const ProgressCounts& counts, double seconds) {
+    const double done = static_cast<double>(counts.doneBytes);
+    const double rate = seconds > 0 ? done / 1e6 / seconds : 0;
+    char line[128];
+    if (counts.totalBytes > 0) {
+        const std::uint64_t percent = counts.doneBytes * 100 / counts.totalBytes;
+        std::snprintf(line, sizeof line, "\r\033[K%d/%d  %u%%  %.0f MB/s", counts.file,
+                      counts.totalFiles, static_cast<unsigned>(percent > 100 ? 100 : percent),
+                      rate);
+    } else {
+        std::snprintf(line, sizeof line, "\r\033[K%d/%d  %.0f MB  %.0f MB/s", counts.file,
+                      counts.totalFiles, done / 1e6, rate);
+    }
+    return line;
+}
+
 ProgressLine::ProgressLine(bool enabled, std::FILE* out, int totalFiles, std::uint64_t totalBytes)
-    : enabled_(enabled), out_(out), totalFiles_(totalFiles), totalBytes_(totalBytes) {}
+    : enabled_(enabled), out_(out) {
+    counts_.totalFiles = totalFiles;
+    counts_.totalBytes = totalBytes;
+}
 
 void ProgressLine::startFile(int number) {
-    file_ = number;
-    done_ = doneBefore_;
+    counts_.file = number;
+    counts_.doneBytes = doneBefore_;
 }
 
 void ProgressLine::update(std::uint64_t fileBytesDone) {
-    done_ = doneBefore_ + fileBytesDone;
+    counts_.doneBytes = doneBefore_ + fileBytesDone;
     if (!enabled_)
         return;
     const auto now = Clock::now();
@@ -28,8 +47,8 @@ void ProgressLine::update(std::uint64_t fileBytesDone) {
 }
 
 void ProgressLine::finishFile(std::uint64_t fileSize) {
-    doneBefore_ += fileSize;
     update(fileSize);
+    doneBefore_ += fileSize;
 }
 
 void ProgressLine::clear() {
@@ -42,15 +61,7 @@ void ProgressLine::clear() {
 
 void ProgressLine::draw() {
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-    const double rate = seconds > 0 ? static_cast<double>(done_) / 1e6 / seconds : 0;
-    if (totalBytes_ > 0) {
-        const auto percent = static_cast<unsigned>(done_ * 100 / totalBytes_);
-        std::fprintf(out_, "\r\033[K%d/%d  %u%%  %.0f MB/s", file_, totalFiles_,
-                     percent > 100 ? 100 : percent, rate);
-    } else {
-        std::fprintf(out_, "\r\033[K%d/%d  %.0f MB  %.0f MB/s", file_, totalFiles_,
-                     static_cast<double>(done_) / 1e6, rate);
-    }
+    std::fputs(FormatProgress(counts_, seconds).c_str(), out_);
     std::fflush(out_);
     shown_ = true;
 }

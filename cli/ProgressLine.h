@@ -6,12 +6,24 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace sorvinta::cli {
 
+// What the line tells.
+struct ProgressCounts {
+    int file = 0; // the current file's number, 1-based
+    int totalFiles = 0;
+    std::uint64_t doneBytes = 0;  // of the finished files and the current one
+    std::uint64_t totalBytes = 0; // 0 when unknown (standard input)
+};
+
+// The line as drawn, after seconds of the run: "\r\033[K3/10  42%  120 MB/s",
+// or with the megabytes done instead of the share when the total is unknown.
+std::string FormatProgress(const ProgressCounts& counts, double seconds);
+
 class ProgressLine {
 public:
-    // totalBytes may be 0 when unknown (standard input); the share is then left out.
     ProgressLine(bool enabled, std::FILE* out, int totalFiles, std::uint64_t totalBytes);
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -26,6 +38,8 @@ public:
     // Removes the line, so that a message can be printed in its place.
     void clear();
 
+    const ProgressCounts& counts() const { return counts_; }
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -33,11 +47,8 @@ private:
 
     bool enabled_;
     std::FILE* out_;
-    int totalFiles_;
-    std::uint64_t totalBytes_;
-    int file_ = 0;
+    ProgressCounts counts_;
     std::uint64_t doneBefore_ = 0; // bytes of the finished files
-    std::uint64_t done_ = 0;       // doneBefore_ plus the current file's
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastDraw_ = start_;
     bool shown_ = false;
