@@ -1,6 +1,7 @@
 #include "FileControls.h"
 
 #include "Error.h"
+#include "ErrorReport.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,15 @@ bool IsPathInside(const QString& path, const QString& root) {
 }
 
 } // namespace
+
+int LongestRootHolding(const QString& path, const QStringList& roots) {
+    int best = -1;
+    for (int i = 0; i < roots.size(); ++i) {
+        if (IsPathInside(path, roots[i]) && (best < 0 || roots[i].size() > roots[best].size()))
+            best = i;
+    }
+    return best;
+}
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -158,7 +168,9 @@ DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setFocusPolicy(Qt::ClickFocus);
     addItems(volumeRoots());
-    connect(this, &QComboBox::activated, this, &DriveComboBox::driveChosen);
+    // A drive that cannot be opened is reported like any handler's error.
+    connect(this, &QComboBox::activated, this,
+            [this](int index) { RunGuarded([&] { driveChosen(index); }); });
 }
 
 QStringList DriveComboBox::volumeRoots() {
@@ -197,17 +209,12 @@ void DriveComboBox::driveChosen(int index) {
     }
 }
 
-// Shows the volume whose root is the longest one holding the directory.
 void DriveComboBox::followDirectory() {
-    const QString directory = dirs_->directory();
-    int best = -1;
-    for (int i = 0; i < count(); ++i) {
-        if (IsPathInside(directory, itemText(i)) &&
-            (best < 0 || itemText(i).size() > itemText(best).size()))
-            best = i;
-    }
-    shown_ = best;
-    setCurrentIndex(best);
+    QStringList roots;
+    for (int i = 0; i < count(); ++i)
+        roots << itemText(i);
+    shown_ = LongestRootHolding(dirs_->directory(), roots);
+    setCurrentIndex(shown_);
 }
 
 } // namespace sorvinta

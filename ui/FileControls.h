@@ -27,6 +27,11 @@ QString FromLocalPath(const std::string& path);
 
 class FileListBox;
 
+// The index of the volume root that holds path, the longest one when several do
+// ("/home/a" lies on "/home" rather than "/"); -1 when none does. Roots other
+// than "/" have no trailing separator, and "/home" does not hold "/homework".
+int LongestRootHolding(const QString& path, const QStringList& roots);
+
 // The directory list: the path from the root down to its directory, one entry
 // per folder ("/", "home", "user"), then that directory's subdirectories, sorted
 // by name, hidden ones left out. A double-click opens an entry, and so does Enter

@@ -2,6 +2,7 @@
 #include "FileControls.h"
 
 #include "Error.h"
+#include "FakeSeams.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,46 @@ private slots:
         QCOMPARE(drives.count(), roots.size());
         QVERIFY(dirs.directory().startsWith(drives.currentText()));
         QVERIFY(!drives.isEditable());
+    }
+
+    void theDriveShownIsTheLongestRootHoldingTheDirectory_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("roots");
+        QTest::addColumn<int>("shown");
+        const QStringList roots{"/", "/home", "/home/user/usb", "/mnt"};
+        QTest::newRow("nominal: the root alone") << "/etc" << roots << 0;
+        QTest::newRow("nominal: a volume's own root") << "/home" << roots << 1;
+        QTest::newRow("nominal: inside a volume") << "/home/user" << roots << 1;
+        QTest::newRow("nominal: the deepest of nested volumes")
+            << "/home/user/usb/texts" << roots << 2;
+        QTest::newRow("nominal: a later volume") << "/mnt/disk" << roots << 3;
+        QTest::newRow("edge: a name that only starts like a root") << "/homework" << roots << 0;
+        QTest::newRow("edge: the root itself") << "/" << roots << 0;
+        QTest::newRow("robustness: no root holds it")
+            << "/home/x" << QStringList{"/mnt", "/media"} << -1;
+    }
+    void theDriveShownIsTheLongestRootHoldingTheDirectory() {
+        QFETCH(QString, path);
+        QFETCH(QStringList, roots);
+        QFETCH(int, shown);
+        QCOMPARE(LongestRootHolding(path, roots), shown);
+    }
+
+    // A drive that cannot be opened is reported, and the selector goes back to
+    // the drive the directory list is on.
+    void aDriveThatCannotBeOpenedIsReportedAndTheOldOneStays() {
+        test::RecordedErrors errors;
+        DirectoryListBox dirs;
+        DriveComboBox drives;
+        drives.setDirList(&dirs);
+        const int before = drives.currentIndex();
+        drives.addItem(path("gone"));
+        drives.setCurrentIndex(drives.count() - 1);
+        emit drives.activated(drives.count() - 1);
+        QCOMPARE(errors.messages,
+                 std::vector<QString>{"Cannot open directory " + path("gone") + "."});
+        QCOMPARE(drives.currentIndex(), before);
+        QCOMPARE(dirs.directory(), tree.path());
     }
 };
 
