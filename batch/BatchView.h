@@ -23,8 +23,11 @@ public:
     // The status text as it reads now, taken before each file so that a failed
     // file can give it back.
     virtual std::string statusText() const = 0;
-    // The busy look of one file: the convert button's caption "Преобразование...",
-    // the status "Идет преобразование текста...", the status-strip bar at 0 and shown.
+    // A file begins. The view puts on the busy look of one file (the convert
+    // button's caption "Преобразование...", the status "Идет преобразование
+    // текста...", the status-strip bar at 0 and shown) at once, or only once the
+    // file has taken long enough for a person to see it: the window waits one
+    // screen frame, so that quick files are not made to flicker.
     virtual void showFileBusy() = 0;
     // The batch bar follows the file's conversion, one call per new percentage.
     virtual void showFileProgress(int percent) = 0;

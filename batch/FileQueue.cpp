@@ -9,10 +9,6 @@ std::string FullPathOf(const std::string& directory, const std::string& name) {
     return directory + "/" + name;
 }
 
-bool FileQueue::contains(const std::string& path) const {
-    return keys_.count(FoldedKey(path)) != 0;
-}
-
 bool FileQueue::add(const std::string& path) {
     if (path.size() > MaxEntryLength)
         throw Error("Unable to insert a line");

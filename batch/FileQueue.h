@@ -40,9 +40,6 @@ public:
     const std::string& head() const { return entry(0); }
     const std::vector<std::string>& entries() const { return entries_; }
 
-    // The duplicate test: true when an entry equals path ignoring case.
-    bool contains(const std::string& path) const;
-
     // Add one: appends path unless an equal entry is queued; tells which.
     // Throws "Unable to insert a line" for an entry over MaxEntryLength.
     bool add(const std::string& path);

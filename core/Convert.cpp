@@ -21,7 +21,8 @@ CodeIndex::CodeIndex(const ConvTable& table) {
         codes_[c] = next;
     }
     for (std::size_t c = 0; c < 256; ++c) {
-        replacements_[c] = listed_[c] ? "&#x" + codes_[c] + ";" : std::string(1, static_cast<char>(c));
+        replacements_[c] =
+            listed_[c] ? "&#x" + codes_[c] + ";" : std::string(1, static_cast<char>(c));
         const std::string& r = replacements_[c];
         length_[c] = static_cast<std::uint8_t>(std::min<std::size_t>(r.size(), 255));
         if (r.size() > sizeof(std::uint64_t)) {
@@ -84,14 +85,6 @@ char* CodeIndex::convertInto(std::string_view bytes, char* dst) const {
         dst += length_[p[i]];
     }
     return dst;
-}
-
-void CodeIndex::convertAppend(std::string_view bytes, std::string& out) const {
-    const std::size_t start = out.size();
-    const std::size_t total = convertedSize(bytes);
-    out.resize(start + total + Slack);
-    convertInto(bytes, out.data() + start);
-    out.resize(start + total);
 }
 
 } // namespace sorvinta

@@ -38,9 +38,6 @@ public:
     // convertedSize(bytes) + Slack bytes; gives the end of what was written.
     char* convertInto(std::string_view bytes, char* dst) const;
 
-    // Appends the conversion of bytes to out.
-    void convertAppend(std::string_view bytes, std::string& out) const;
-
 private:
     std::array<bool, 256> listed_{};
     std::array<std::string, 256> codes_;

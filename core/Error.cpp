@@ -2,13 +2,21 @@
 
 namespace sorvinta {
 
-Error CannotOpenFile(const std::string& path) { return Error("Cannot open file " + path); }
+Error CannotOpenFile(const std::string& path) {
+    return Error("Cannot open file " + path);
+}
 
-Error CannotCreateFile(const std::string& path) { return Error("Cannot create file " + path); }
+Error CannotCreateFile(const std::string& path) {
+    return Error("Cannot create file " + path);
+}
 
-Error StreamWriteError() { return Error("Stream write error"); }
+Error StreamWriteError() {
+    return Error("Stream write error");
+}
 
-Error UnableToCreateDirectory() { return Error("Unable to create directory"); }
+Error UnableToCreateDirectory() {
+    return Error("Unable to create directory");
+}
 
 std::string ErrorReportText(const std::string& message) {
     // Bytes compare unsigned, so a message ending in a Cyrillic letter (or any

@@ -1,4 +1,4 @@
-// The pictures of the main window: the image list of eight, by index, and the
+// The pictures of the main window: the image list of eight and the
 // few pictures of single buttons. Each comes from the desktop's icon theme when
 // it has one of that name, otherwise from our own resources.
 #pragma once
@@ -8,14 +8,15 @@
 namespace sorvinta {
 
 enum class Picture {
-    Cut = 0,     // scissors
-    Copy = 1,    // two sheets of paper
-    Paste = 2,   // a clipboard with a sheet
-    Convert = 3, // two yellow arrows forming a circle
-    Open = 4,    // an opening folder
-    Save = 5,    // a floppy disk
-    Clear = 6,   // a red cross
-    Help = 7,    // a question mark
+    // The image list of eight:
+    Cut,     // scissors
+    Copy,    // two sheets of paper
+    Paste,   // a clipboard with a sheet
+    Convert, // two yellow arrows forming a circle
+    Open,    // an opening folder
+    Save,    // a floppy disk
+    Clear,   // a red cross
+    Help,    // a question mark
     // Outside the image list:
     AppIcon,      // two green arrows forming a circle
     FolderSearch, // a folder with a magnifying glass
@@ -25,10 +26,5 @@ enum class Picture {
 };
 
 QIcon PictureIcon(Picture picture);
-
-// The image list by its index 0..7.
-inline QIcon ImageList(int index) {
-    return PictureIcon(static_cast<Picture>(index));
-}
 
 } // namespace sorvinta

@@ -49,135 +49,133 @@ public:
     explicit TForm1(WindowSeams& seams);
     ~TForm1() override;
 
-    WindowSeams& seams() const { return *seams_; }
-
     // Bottom panel.
-    QFrame* Panel1;
-    QPushButton* Convert;
-    QPushButton* CopyBtn;
-    QPushButton* AboutBtn;
-    TableSelector* Convertor;
+    QFrame* Panel1;           // the bottom panel
+    QPushButton* Convert;     // "Преобразовать!"
+    QPushButton* CopyBtn;     // "Копировать перевод"
+    QPushButton* AboutBtn;    // the question mark: the About window
+    TableSelector* Convertor; // the table selector, holding the table
 
     // Status strip.
-    StatusStrip* Panel4;
-    TStatusBar* StatusBar;
-    QProgressBar* ProgressBar;
+    StatusStrip* Panel4;       // the status strip
+    TStatusBar* StatusBar;     // panel 0 messages and hints, panel 1 the open file
+    QProgressBar* ProgressBar; // over the status bar during a conversion
 
     // Pages.
-    QTabWidget* PageControl1;
-    QWidget* Multi;
-    QWidget* Single;
+    QTabWidget* PageControl1; // the two pages
+    QWidget* Multi;           // "Несколько файлов"
+    QWidget* Single;          // "Один файл"
 
     // Page "Несколько файлов".
-    QFrame* Panel5;
-    QFrame* Panel7;
-    QFrame* Panel8;
-    QFrame* Panel10;
-    QFrame* Panel9;
-    QFrame* Panel6;
-    DriveComboBox* DriveComboBox1;
-    DirectoryListBox* DirectoryListBox1;
-    FileListBox* FileListBox1;
-    QLineEdit* Folder;
-    QToolButton* SpeedButton1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn4;
-    QLabel* L1;
-    QLabel* L2;
-    QLabel* L3;
-    QLabel* L4;
-    QProgressBar* ProgressBar1;
-    ScrollWidthList* ListBox1;
+    QFrame* Panel5;                      // the browsing controls and the folder field
+    QFrame* Panel7;                      // the drives and directories
+    QFrame* Panel8;                      // the files
+    QFrame* Panel10;                     // the folder field and its button
+    QFrame* Panel9;                      // the buttons and counters between the lists
+    QFrame* Panel6;                      // around the queue
+    DriveComboBox* DriveComboBox1;       // the drives
+    DirectoryListBox* DirectoryListBox1; // the directories
+    FileListBox* FileListBox1;           // the files of the directory
+    QLineEdit* Folder;                   // the output folder
+    QToolButton* SpeedButton1;           // the folder browser
+    QPushButton* BitBtn1;                // "Добавить"
+    QPushButton* BitBtn2;                // "Удалить"
+    QPushButton* BitBtn3;                // "Добавить все"
+    QPushButton* BitBtn4;                // "Удалить все"
+    QLabel* L1;                          // "Статус:"
+    QLabel* L2;                          // the number of the file being converted
+    QLabel* L3;                          // "из"
+    QLabel* L4;                          // the number of files in the run
+    QProgressBar* ProgressBar1;          // the batch bar
+    ScrollWidthList* ListBox1;           // the file queue
 
     // Page "Один файл".
     QToolBar* ToolBar1;
-    QToolButton* ToolButton1;
-    QWidget* ToolButton2;
-    QToolButton* ToolButton3;
-    QWidget* ToolButton4;
-    QToolButton* ToolButton5;
-    QWidget* ToolButton6;
-    QToolButton* ToolButton7;
-    QWidget* ToolButton8;
-    QWidget* ToolButton9;
-    QToolButton* ToolButton10;
-    QWidget* ToolButton11;
-    QWidget* ToolButton12;
-    QWidget* ToolButton13;
-    QToolButton* ToolButton14;
-    QFrame* Panel2;
-    QSplitterHandle* Splitter1;
-    QFrame* Panel3;
-    Memo* Source;
-    Memo* Dest;
+    QToolButton* ToolButton1;   // open
+    QWidget* ToolButton2;       // a gap
+    QToolButton* ToolButton3;   // convert
+    QWidget* ToolButton4;       // a gap
+    QToolButton* ToolButton5;   // save
+    QWidget* ToolButton6;       // a gap
+    QToolButton* ToolButton7;   // copy the result
+    QWidget* ToolButton8;       // a gap
+    QWidget* ToolButton9;       // a gap
+    QToolButton* ToolButton10;  // clear both editors
+    QWidget* ToolButton11;      // a gap
+    QWidget* ToolButton12;      // a gap
+    QWidget* ToolButton13;      // a gap
+    QToolButton* ToolButton14;  // the About window
+    QFrame* Panel2;             // around Source
+    QSplitterHandle* Splitter1; // between the editors
+    QFrame* Panel3;             // around Dest
+    Memo* Source;               // the upper editor: the text to convert
+    Memo* Dest;                 // the lower editor: the result
 
     // Context menus.
-    QMenu* SourceMenu;
-    QAction* N17;
-    QAction* N16;
-    QAction* N1;
-    QAction* N2;
-    QAction* N3;
-    QAction* N5;
-    QAction* N20;
-    QAction* N4;
-    QAction* N6;
-    QAction* N7;
-    QMenu* DestMenu;
-    QAction* N19;
-    QAction* N18;
-    QAction* N8;
-    QAction* N9;
-    QAction* N10;
-    QAction* N11;
-    QAction* N12;
-    QMenu* ConvTableMenu;
-    QAction* N13;
-    QAction* N15;
-    QAction* N14;
+    QMenu* SourceMenu;    // Source's context menu
+    QAction* N17;         // "Открыть..."
+    QAction* N16;         // a separator line
+    QAction* N1;          // "Вырезать"
+    QAction* N2;          // "Копировать"
+    QAction* N3;          // "Вставить"
+    QAction* N5;          // a separator line
+    QAction* N20;         // "Удалить все"
+    QAction* N4;          // "Выделить все"
+    QAction* N6;          // a separator line
+    QAction* N7;          // "Преобразовать!"
+    QMenu* DestMenu;      // Dest's context menu
+    QAction* N19;         // "Сохранить..."
+    QAction* N18;         // a separator line
+    QAction* N8;          // "Вырезать"
+    QAction* N9;          // "Копировать"
+    QAction* N10;         // "Вставить"
+    QAction* N11;         // a separator line
+    QAction* N12;         // "Выделить все"
+    QMenu* ConvTableMenu; // Convertor's context menu
+    QAction* N13;         // "Изменить..."
+    QAction* N15;         // a separator line
+    QAction* N14;         // "Перезагрузить"
 
     // Handlers.
-    void FormShow();
-    void ConvertClick();
-    void N17Click();
-    void N19Click();
-    void CopyBtnClick();
-    void StatusBarMouseDown();
-    void N7Click();
-    void ToolButton1Click();
-    void ToolButton3Click();
-    void ToolButton5Click();
-    void ToolButton7Click();
-    void N1Click();
-    void N2Click();
-    void N3Click();
-    void N4Click();
-    void N8Click();
-    void N9Click();
-    void N10Click();
-    void N12Click();
-    void N20Click();
-    void ToolButton10Click();
-    void N13Click();
-    void N14Click();
-    void ConvertorChange();
-    void AboutBtnClick();
-    void ToolButton14Click();
+    void FormShow();           // loads the table at the first show
+    void ConvertClick();       // Convert, on either page
+    void N17Click();           // Открыть...
+    void N19Click();           // Сохранить...
+    void CopyBtnClick();       // Копировать перевод
+    void StatusBarMouseDown(); // tells the open file
+    void N7Click();            // Преобразовать! (Source's menu)
+    void ToolButton1Click();   // open
+    void ToolButton3Click();   // convert
+    void ToolButton5Click();   // save
+    void ToolButton7Click();   // copy the result
+    void N1Click();            // Вырезать (Source)
+    void N2Click();            // Копировать (Source)
+    void N3Click();            // Вставить (Source)
+    void N4Click();            // Выделить все (Source)
+    void N8Click();            // Вырезать (Dest)
+    void N9Click();            // Копировать (Dest)
+    void N10Click();           // Вставить (Dest)
+    void N12Click();           // Выделить все (Dest)
+    void N20Click();           // Удалить все (Source)
+    void ToolButton10Click();  // clear both editors
+    void N13Click();           // Изменить... (the table)
+    void N14Click();           // Перезагрузить (the table)
+    void ConvertorChange();    // a line chosen in the table selector
+    void AboutBtnClick();      // the About window
+    void ToolButton14Click();  // the About window
 
     // Page "Несколько файлов": the queue, the output folder and the batch run.
-    void FileListBox1DblClick();
-    void BitBtn1Click();
-    void BitBtn3Click();
-    void ListBox1DblClick();
-    void BitBtn2Click();
-    void BitBtn4Click();
-    void FileListBox1Enter();
-    void ListBox1Enter();
-    void DirectoryListBox1Change();
-    void SpeedButton1Click();
-    void ShowHideLabels(bool visible) override;
+    void FileListBox1DblClick();                // queues the file
+    void BitBtn1Click();                        // Добавить
+    void BitBtn3Click();                        // Добавить все
+    void ListBox1DblClick();                    // removes the entry
+    void BitBtn2Click();                        // Удалить
+    void BitBtn4Click();                        // Удалить все
+    void FileListBox1Enter();                   // Добавить becomes the default button
+    void ListBox1Enter();                       // Удалить becomes the default button
+    void DirectoryListBox1Change();             // the folder field follows the directory
+    void SpeedButton1Click();                   // the folder browser
+    void ShowHideLabels(bool visible) override; // the counters and the batch bar
 
     // The file queue that ListBox1 shows.
     const FileQueue& fileQueue() const { return queue_; }

@@ -86,8 +86,9 @@ QWidget* makeToolSeparator(QToolBar* bar, const QString& name) {
     return gap;
 }
 
-QToolButton* makeToolButton(QToolBar* bar, const QString& name, int picture, const QString& hint) {
-    QToolButton* button = MakePictureButton(bar, name, ImageList(picture));
+QToolButton* makeToolButton(QToolBar* bar, const QString& name, Picture picture,
+                            const QString& hint) {
+    QToolButton* button = MakePictureButton(bar, name, PictureIcon(picture));
     button->setFixedSize(23, 22);
     button->setAutoRaise(true);
     if (!hint.isEmpty())
@@ -96,11 +97,15 @@ QToolButton* makeToolButton(QToolBar* bar, const QString& name, int picture, con
     return button;
 }
 
-QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int picture = -1) {
+QAction* addItem(QMenu* menu, const QString& name, const QString& caption) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
-    if (picture >= 0)
-        item->setIcon(ImageList(picture));
+    return item;
+}
+
+QAction* addItem(QMenu* menu, const QString& name, const QString& caption, Picture picture) {
+    QAction* item = addItem(menu, name, caption);
+    item->setIcon(PictureIcon(picture));
     return item;
 }
 
@@ -156,18 +161,17 @@ void TForm1::buildBottomPanel() {
     SetHint(Panel1, QStringLiteral("Готово!"));
 
     Convert = MakeButton(Panel1, "Convert", QStringLiteral("Преобразовать!"),
-                         ImageList(static_cast<int>(Picture::Convert)));
+                         PictureIcon(Picture::Convert));
     Convert->setGeometry(8, 8, 161, 25);
     SetHint(Convert,
             QStringLiteral("Выполняет преобразование верхнего текста в escape-последовательности"));
 
     CopyBtn = MakeButton(Panel1, "CopyBtn", QStringLiteral("Копировать перевод"),
-                         ImageList(static_cast<int>(Picture::Copy)));
+                         PictureIcon(Picture::Copy));
     CopyBtn->setGeometry(208, 8, 161, 25);
     SetHint(CopyBtn, QStringLiteral("Копирует получившийся текст в буфер обмена"));
 
-    AboutBtn =
-        MakeButton(Panel1, "AboutBtn", QString(), ImageList(static_cast<int>(Picture::Help)));
+    AboutBtn = MakeButton(Panel1, "AboutBtn", QString(), PictureIcon(Picture::Help));
     AboutBtn->setGeometry(408, 8, 33, 25);
     SetHint(AboutBtn, QStringLiteral("Справка"));
 
@@ -307,22 +311,25 @@ void TForm1::buildToolBar() {
     ToolBar1->setFloatable(false);
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolButton1 = makeToolButton(ToolBar1, "ToolButton1", 4,
+    ToolButton1 = makeToolButton(ToolBar1, "ToolButton1", Picture::Open,
                                  QStringLiteral("Открыть файл для преобразования"));
     ToolButton2 = makeToolSeparator(ToolBar1, "ToolButton2");
-    ToolButton3 =
-        makeToolButton(ToolBar1, "ToolButton3", 3, QStringLiteral("Начать преобразование"));
+    ToolButton3 = makeToolButton(ToolBar1, "ToolButton3", Picture::Convert,
+                                 QStringLiteral("Начать преобразование"));
     ToolButton4 = makeToolSeparator(ToolBar1, "ToolButton4");
-    ToolButton5 = makeToolButton(ToolBar1, "ToolButton5", 5, QStringLiteral("Сохранить перевод"));
+    ToolButton5 =
+        makeToolButton(ToolBar1, "ToolButton5", Picture::Save, QStringLiteral("Сохранить перевод"));
     ToolButton6 = makeToolSeparator(ToolBar1, "ToolButton6");
-    ToolButton7 = makeToolButton(ToolBar1, "ToolButton7", 1, QStringLiteral("Копировать перевод"));
+    ToolButton7 = makeToolButton(ToolBar1, "ToolButton7", Picture::Copy,
+                                 QStringLiteral("Копировать перевод"));
     ToolButton8 = makeToolSeparator(ToolBar1, "ToolButton8");
     ToolButton9 = makeToolSeparator(ToolBar1, "ToolButton9");
-    ToolButton10 = makeToolButton(ToolBar1, "ToolButton10", 6, QStringLiteral("Очистить оба окна"));
+    ToolButton10 = makeToolButton(ToolBar1, "ToolButton10", Picture::Clear,
+                                  QStringLiteral("Очистить оба окна"));
     ToolButton11 = makeToolSeparator(ToolBar1, "ToolButton11");
     ToolButton12 = makeToolSeparator(ToolBar1, "ToolButton12");
     ToolButton13 = makeToolSeparator(ToolBar1, "ToolButton13");
-    ToolButton14 = makeToolButton(ToolBar1, "ToolButton14", 7, QString());
+    ToolButton14 = makeToolButton(ToolBar1, "ToolButton14", Picture::Help, QString());
 }
 
 void TForm1::buildEditors(QSplitter* panes) {
@@ -360,26 +367,26 @@ void TForm1::buildEditors(QSplitter* panes) {
 void TForm1::buildSourceMenu() {
     SourceMenu = new QMenu(this);
     SourceMenu->setObjectName("SourceMenu");
-    N17 = addItem(SourceMenu, "N17", QStringLiteral("Открыть..."), 4);
+    N17 = addItem(SourceMenu, "N17", QStringLiteral("Открыть..."), Picture::Open);
     N16 = addSeparator(SourceMenu, "N16");
-    N1 = addItem(SourceMenu, "N1", QStringLiteral("&Вырезать"), 0);
-    N2 = addItem(SourceMenu, "N2", QStringLiteral("&Копировать"), 1);
-    N3 = addItem(SourceMenu, "N3", QStringLiteral("Вст&авить"), 2);
+    N1 = addItem(SourceMenu, "N1", QStringLiteral("&Вырезать"), Picture::Cut);
+    N2 = addItem(SourceMenu, "N2", QStringLiteral("&Копировать"), Picture::Copy);
+    N3 = addItem(SourceMenu, "N3", QStringLiteral("Вст&авить"), Picture::Paste);
     N5 = addSeparator(SourceMenu, "N5");
-    N20 = addItem(SourceMenu, "N20", QStringLiteral("Удалить все"), 6);
+    N20 = addItem(SourceMenu, "N20", QStringLiteral("Удалить все"), Picture::Clear);
     N4 = addItem(SourceMenu, "N4", QStringLiteral("Выделить в&се"));
     N6 = addSeparator(SourceMenu, "N6");
-    N7 = addItem(SourceMenu, "N7", QStringLiteral("Преобразовать!"), 3);
+    N7 = addItem(SourceMenu, "N7", QStringLiteral("Преобразовать!"), Picture::Convert);
 }
 
 void TForm1::buildDestMenu() {
     DestMenu = new QMenu(this);
     DestMenu->setObjectName("DestMenu");
-    N19 = addItem(DestMenu, "N19", QStringLiteral("Сохранить..."), 5);
+    N19 = addItem(DestMenu, "N19", QStringLiteral("Сохранить..."), Picture::Save);
     N18 = addSeparator(DestMenu, "N18");
-    N8 = addItem(DestMenu, "N8", QStringLiteral("&Вырезать"), 0);
-    N9 = addItem(DestMenu, "N9", QStringLiteral("&Копировать"), 1);
-    N10 = addItem(DestMenu, "N10", QStringLiteral("Вст&авить"), 2);
+    N8 = addItem(DestMenu, "N8", QStringLiteral("&Вырезать"), Picture::Cut);
+    N9 = addItem(DestMenu, "N9", QStringLiteral("&Копировать"), Picture::Copy);
+    N10 = addItem(DestMenu, "N10", QStringLiteral("Вст&авить"), Picture::Paste);
     N11 = addSeparator(DestMenu, "N11");
     N12 = addItem(DestMenu, "N12", QStringLiteral("Выделить в&се"));
 }

@@ -114,7 +114,6 @@ TEST_F(BatchFaultTest, DiskFullKeepsTheOldOutputAndTheQueue) {
     EXPECT_THAT(FolderEntries(out), ElementsAre("big.wml", "small.wml"));
 }
 
-#ifdef SORVINTA_CONVERT_EXE
 // 500 queued files, every seventh unreadable: each run stops at the next bad one;
 // with those removed the rest converts, each output equal to the command line's.
 TEST_F(BatchFaultTest, LongQueueStopsAtEachBadFileThenMatchesTheCommandLine) {
@@ -148,6 +147,5 @@ TEST_F(BatchFaultTest, LongQueueStopsAtEachBadFileThenMatchesTheCommandLine) {
     for (const auto& name : FolderEntries(out))
         ASSERT_EQ(ReadFile(out + "/" + name), ReadFile(dir.file("cli/" + name))) << name;
 }
-#endif
 
 } // namespace

@@ -93,8 +93,9 @@ std::string inputName(int i) {
 }
 
 // Fifty files and then a pipe that never gets a byte: the program has written
-// the fifty outputs' new files (and perhaps put some in place) and waits on the
-// pipe for ever, which is when the signal comes. An older output of the first
+// the fifty outputs' new files, none of them in place yet (fewer than a batch
+// waits to be flushed together), and waits on the pipe for ever, which is when
+// the signal comes. An older output of the first
 // file shows that what is in place stays whole. A signal ignored when the program
 // started stays ignored.
 TEST(InterruptTest, SignalRemovesTheNewFilesAndStillStopsTheProgram) {

@@ -18,6 +18,7 @@ if [ -z "$window" ]; then
 fi
 
 # The window is mapped before it is painted: shoot until the picture shows more than the background.
+colours=0
 for _ in $(seq 1 50); do
     import -window root "$screenshot"
     colours=$(identify -format '%k' "$screenshot")
@@ -25,6 +26,10 @@ for _ in $(seq 1 50); do
     sleep 0.1
 done
 echo "screenshot: $screenshot ($colours colours)"
+if [ "$colours" -le 16 ]; then
+    echo "the window was never painted"
+    exit 1
+fi
 
 "$close_window" "$window"
 status=0
