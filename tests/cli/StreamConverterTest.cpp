@@ -87,9 +87,9 @@ TEST(StreamConverter, StopsReadingAtTheNul) {
     EXPECT_EQ(readBytes, 4u);
 }
 
-// A writer that fails (a full disk) ends the conversion with its error, and a
-// reader that fails does the same; many blocks are in flight at that moment.
-TEST(StreamConverter, FailuresOfReadingAndWritingComeOut) {
+// A writer that fails (a full disk) ends the conversion with its error; many
+// blocks are in flight at that moment.
+TEST(StreamConverter, AWriteFailureComesOut) {
     const std::string text(1 << 16, '\xE0');
     const CodeIndex index(sampleTable());
     StreamConverter converter(index, {256, 256});
@@ -101,17 +101,50 @@ TEST(StreamConverter, FailuresOfReadingAndWritingComeOut) {
                                        }),
                      "Stream write error");
     EXPECT_EQ(writes, 3);
+}
 
-    std::size_t reads = 0;
-    EXPECT_THROW_MSG(converter.convert(
-                         [&](char* dst, std::size_t capacity) -> std::size_t {
-                             if (++reads == 10)
-                                 throw CannotOpenFile("in.wml");
-                             std::memset(dst, 'a', capacity);
-                             return capacity;
-                         },
-                         [](std::string_view) {}),
-                     "Cannot open file in.wml");
+// A reader that fails (the file went away) ends the conversion with its error,
+// and the writer gets nothing more than the full blocks before it: never the
+// block that was being filled, so no output of that file looks complete.
+TEST(StreamConverter, AReadFailureWritesNoPartOfTheBlockBeingFilled) {
+    const CodeIndex index(sampleTable());
+    StreamConverter converter(index, {100, 1000});
+    for (const std::size_t failingRead : {1u, 5u, 10u, 11u, 35u}) {
+        std::size_t reads = 0;
+        std::string written;
+        EXPECT_THROW_MSG(converter.convert(
+                             [&](char* dst, std::size_t capacity) -> std::size_t {
+                                 if (++reads == failingRead)
+                                     throw CannotOpenFile("in.wml");
+                                 std::memset(dst, 'a', capacity);
+                                 return capacity;
+                             },
+                             [&](std::string_view bytes) { written += bytes; }),
+                         "Cannot open file in.wml");
+        // Every read put bytes into the block being filled when the next one failed.
+        const std::size_t readBeforeFailure = (failingRead - 1) * 100;
+        if (readBeforeFailure == 0)
+            EXPECT_EQ(written.size(), 0u);
+        else
+            EXPECT_LT(written.size(), readBeforeFailure) << "failing read " << failingRead;
+        EXPECT_EQ(written.find_first_not_of('a'), std::string::npos);
+    }
+}
+
+// The output blocks are kept from one file to the next, so that many small
+// files cost no fresh memory each: the next file's output is written from the
+// block that the last one's was.
+TEST(StreamConverter, SmallFilesReuseTheirOutputBlock) {
+    const CodeIndex index(sampleTable());
+    StreamConverter converter(index);
+    std::vector<const char*> blocks;
+    for (const char* file : {"first", "second", "third"}) {
+        converter.convert(readInPieces(file, 100),
+                          [&](std::string_view bytes) { blocks.push_back(bytes.data()); });
+    }
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[1], blocks[0]);
+    EXPECT_EQ(blocks[2], blocks[0]);
 }
 
 TEST(StreamConverter, ReportsTheBytesRead) {

@@ -1,5 +1,6 @@
 #include "Convert.h"
 
+#include "ReferenceLookup.h"
 #include "TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -29,11 +30,13 @@ TEST(ConvertTextProgress, ReportsOncePerCharacterNearestPercent) {
 }
 
 TEST(ConvertTextProgress, RunsMatchTheFormulaForManyLengths) {
-    for (std::uint64_t n : {1u, 2u, 7u, 99u, 100u, 101u, 199u, 200u, 201u, 333u, 1000u, 4097u, 65537u}) {
+    for (std::uint64_t n :
+         {1u, 2u, 7u, 99u, 100u, 101u, 199u, 200u, 201u, 333u, 1000u, 4097u, 65537u}) {
         const std::vector<int> calls = progressOf(std::string(n, 'x'));
         ASSERT_EQ(calls.size(), n);
         for (std::uint64_t k = 1; k <= n; ++k)
-            ASSERT_EQ(calls[k - 1], static_cast<int>((200 * k + n) / (2 * n))) << "n=" << n << " k=" << k;
+            ASSERT_EQ(calls[k - 1], static_cast<int>((200 * k + n) / (2 * n)))
+                << "n=" << n << " k=" << k;
     }
 }
 
@@ -66,7 +69,8 @@ TEST(CodeIndex, AgreesWithLookupCodeOnRandomTables) {
         const int length = std::uniform_int_distribution<int>(0, 4)(random);
         std::string line;
         for (int i = 0; i < length; ++i)
-            line += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+            line += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() -
+                                                                               1)(random)];
         return line;
     };
     for (int round = 0; round < 3000; ++round) {
@@ -82,6 +86,34 @@ TEST(CodeIndex, AgreesWithLookupCodeOnRandomTables) {
             if (walked) {
                 ASSERT_EQ(std::string(*walked), *indexed) << "round " << round << " byte " << c;
             }
+        }
+    }
+}
+
+// Long texts go through the conversion's fast loops (four bytes at a time, codes
+// of up to four digits) and its general one (longer codes); every length meets
+// each tail of the four-byte steps.
+TEST(ConvertText, LongTextsMatchTheLiteralWalk) {
+    std::mt19937 random(1251);
+    const std::string alphabet = "ab \r\n\xE0\xC0\xFF\x98&;";
+    auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    for (const std::size_t longest : {4u, 40u}) {
+        std::vector<std::string> lines;
+        for (const char c : alphabet) {
+            if (pick(3) == 0)
+                continue; // some characters stay unlisted
+            lines.push_back(std::string(1, c));
+            lines.push_back(std::string(1 + pick(longest), "0123456789ABCDEF"[pick(16)]));
+        }
+        const ConvTable table(lines);
+        for (std::size_t length = 100; length < 5000; length += 1 + pick(97)) {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i)
+                text += alphabet[pick(alphabet.size())];
+            ASSERT_EQ(ConvertText(text, table), test::ReferenceConvert(text, lines))
+                << "longest code " << longest << ", length " << length;
         }
     }
 }

@@ -185,6 +185,24 @@ private slots:
         QCOMPARE(LongestRootHolding(path, roots), shown);
     }
 
+    // The selector follows the directory list onto another volume: the longest
+    // volume root, which no other root lies inside.
+    void theSelectorFollowsTheDirectoryOntoAnotherVolume() {
+        QStringList roots = DriveComboBox::volumeRoots();
+        roots.removeAll(QDir::rootPath());
+        const auto longest = std::max_element(roots.begin(), roots.end(),
+                                              [](auto& a, auto& b) { return a.size() < b.size(); });
+        if (longest == roots.end() || !QDir(*longest).isReadable())
+            QSKIP("this machine has no readable volume but the root");
+        DirectoryListBox dirs;
+        DriveComboBox drives;
+        drives.setDirList(&dirs);
+        dirs.openDirectory(*longest);
+        QCOMPARE(drives.currentText(), *longest);
+        dirs.openDirectory(QDir::rootPath());
+        QCOMPARE(drives.currentText(), QDir::rootPath());
+    }
+
     // A drive that cannot be opened is reported, and the selector goes back to
     // the drive the directory list is on.
     void aDriveThatCannotBeOpenedIsReportedAndTheOldOneStays() {

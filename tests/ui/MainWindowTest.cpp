@@ -61,6 +61,27 @@ QByteArray bytes(const std::string& text) {
     return QByteArray::fromStdString(text);
 }
 
+// The Unicode code points of the bytes 0x80..0xFF in Windows-1251, as the
+// sample table lists them; 0x98 has none.
+const char* const Cp1251CodePoints[128] = {
+    "0402", "0403", "201A", "0453", "201E", "2026", "2020", "2021", // 0x80
+    "20AC", "2030", "0409", "2039", "040A", "040C", "040B", "040F", // 0x88
+    "0452", "2018", "2019", "201C", "201D", "2022", "2013", "2014", // 0x90
+    nullptr, "2122", "0459", "203A", "045A", "045C", "045B", "045F", // 0x98
+    "00A0", "040E", "045E", "0408", "00A4", "0490", "00A6", "00A7", // 0xA0
+    "0401", "00A9", "0404", "00AB", "00AC", "00AD", "00AE", "0407", // 0xA8
+    "00B0", "00B1", "0406", "0456", "0491", "00B5", "00B6", "00B7", // 0xB0
+    "0451", "2116", "0454", "00BB", "0458", "0405", "0455", "0457", // 0xB8
+    "0410", "0411", "0412", "0413", "0414", "0415", "0416", "0417", // 0xC0
+    "0418", "0419", "041A", "041B", "041C", "041D", "041E", "041F", // 0xC8
+    "0420", "0421", "0422", "0423", "0424", "0425", "0426", "0427", // 0xD0
+    "0428", "0429", "042A", "042B", "042C", "042D", "042E", "042F", // 0xD8
+    "0430", "0431", "0432", "0433", "0434", "0435", "0436", "0437", // 0xE0
+    "0438", "0439", "043A", "043B", "043C", "043D", "043E", "043F", // 0xE8
+    "0440", "0441", "0442", "0443", "0444", "0445", "0446", "0447", // 0xF0
+    "0448", "0449", "044A", "044B", "044C", "044D", "044E", "044F", // 0xF8
+};
+
 QStringList itemNames(const QMenu* menu) {
     QStringList names;
     for (const QAction* item : menu->actions())
@@ -318,15 +339,25 @@ private slots:
             file += static_cast<char>(b);
         file += "\n\rtail\0after"s;
         writeFile(dir->file("all.txt"), file);
-        const Text normalised = NormalizeEditorText(file);
+        // Breaks made CR LF (0x0A, the lone CR 0x0D, the LF and CR at the end),
+        // everything from the NUL on dropped.
+        std::string normalised;
+        for (int b = 1; b < 256; ++b)
+            normalised += b == 0x0A || b == 0x0D ? "\r\n"s : std::string(1, static_cast<char>(b));
+        normalised += "\r\n\r\ntail";
         seams->fileToOpen = dir->file("all.txt");
         form->N17Click();
         QCOMPARE(bytes(form->Source->text()), bytes(normalised));
 
-        ConvTable table;
-        LoadConvTable(table, SAMPLE_TABLE);
-        const std::vector<std::pair<bool, Text>> cases = {{true, ConvertText(normalised, table)},
-                                                          {false, normalised}};
+        // The sample table gives every byte from 0x80 on but 0x98 its code point.
+        std::string referenced;
+        for (const char c : normalised) {
+            const auto b = static_cast<unsigned char>(c);
+            const char* code = b >= 0x80 ? Cp1251CodePoints[b - 0x80] : nullptr;
+            referenced += code != nullptr ? "&#x"s + code + ";" : std::string(1, c);
+        }
+        const std::vector<std::pair<bool, std::string>> cases = {{true, referenced},
+                                                                 {false, normalised}};
         for (const auto& [withTable, expected] : cases) {
             if (!withTable)
                 std::filesystem::resize_file(dir->file("convtable.txt").toStdString(), 0);
@@ -340,6 +371,21 @@ private slots:
     }
 
     // Open, save, copy, the status bar -----------------------------------------
+
+    // The editor may skip setting a text it holds already; a different text of
+    // the same length must still replace it.
+    void openingAnotherFileOfTheSameSizeShowsIt() {
+        start();
+        writeFile(dir->file("one.wml"), "\xe0" "bc\r\nline");
+        writeFile(dir->file("two.wml"), "xyz\r\n\xff\xfe\xfd\xfc");
+        for (const char* name : {"one.wml", "two.wml"}) {
+            seams->fileToOpen = dir->file(name);
+            form->N17Click();
+        }
+        QCOMPARE(bytes(form->Source->text()), QByteArray("xyz\r\n\xff\xfe\xfd\xfc"));
+        QCOMPARE(form->Source->toPlainText(), QString::fromUtf8("xyz\nяюэь"));
+        QCOMPARE(panel(1), dir->file("two.wml"));
+    }
 
     void openMakesBreaksCrLfCutsAtNulAndShowsThePath() {
         start();
@@ -565,9 +611,11 @@ private slots:
 
         TAboutForm about;
         AboutForm = &about;
+        QSignalSpy closed(&about, &QDialog::finished);
         QTimer::singleShot(0, &about, [&] { about.BitBtn1->click(); });
         form->ToolButton14->click();
         AboutForm = nullptr;
+        QCOMPARE(closed.count(), 1); // the window was opened, then closed by its button
         QCOMPARE(about.result(), int(QDialog::Rejected));
         QVERIFY(about.isHidden());
         QVERIFY(errors->messages.empty());

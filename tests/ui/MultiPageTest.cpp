@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <map>
 #include <memory>
 
 using namespace sorvinta;
@@ -43,11 +44,17 @@ std::string sampleTable() {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// What the run must write for an input: the core's own load and conversion.
-Text expectedOutput(const QString& input) {
-    ConvTable table;
-    LoadConvTable(table, SAMPLE_TABLE);
-    return ConvertText(LoadTextFile(LocalPath(input)), table, NoProgress{});
+// What the run must write for each of the files that makeFiles writes.
+std::string expectedOutput(const char* name) {
+    std::string ya;
+    for (int i = 0; i < 5000; ++i)
+        ya += "&#x044F;";
+    const std::map<std::string, std::string> outputs = {
+        {"a.txt", "&#x0430;&#x0431;&#x0432;\r\n<p>"},
+        {"b.txt", "&#x0410;&#x0411;\r\n&#x0412;"},
+        {"c.txt", ya},
+    };
+    return outputs.at(name);
 }
 
 QListWidgetItem* itemNamed(QListWidget* list, const QString& text) {
@@ -285,7 +292,7 @@ private slots:
 
         QVERIFY(errors->messages.empty());
         for (const char* name : {"a.txt", "b.txt", "c.txt"})
-            QCOMPARE(readFile(path("out/deeper/") + name), expectedOutput(path(name)));
+            QCOMPARE(readFile(path("out/deeper/") + name), expectedOutput(name));
         QCOMPARE(queued(), QStringList());
         QCOMPARE(form->Source->text(), Text("mine"));
         QCOMPARE(form->Dest->text(), Text("\xe0"));
