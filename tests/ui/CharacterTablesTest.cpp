@@ -8,23 +8,20 @@
 
 #include <iconv.h>
 
+#include <memory>
+
 using namespace sorvinta;
 
 namespace {
 
 // What iconv makes of one Windows-1251 byte, as UTF-16; empty when it has none.
-QString iconvDecoded(unsigned char byte) {
-    iconv_t cd = ::iconv_open("UTF-8", "CP1251");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};
+QString iconvDecoded(iconv_t cd, unsigned char byte) {
     char in[1] = {static_cast<char>(byte)};
     char out[8] = {};
     char* inPtr = in;
     char* outPtr = out;
     std::size_t inLeft = 1, outLeft = sizeof out;
-    const std::size_t done = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    ::iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1))
+    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
         return {};
     return QString::fromUtf8(out, static_cast<qsizetype>(outPtr - out));
 }
@@ -36,13 +33,14 @@ class CharacterTablesTest : public QObject {
 
 private slots:
     void everyByteDecodesAsIconvDecodesIt() {
-        QVERIFY2(::iconv_open("UTF-8", "CP1251") != reinterpret_cast<iconv_t>(-1),
-                 "iconv has no CP1251");
+        const iconv_t cd = ::iconv_open("UTF-8", "CP1251");
+        QVERIFY2(cd != reinterpret_cast<iconv_t>(-1), "iconv has no CP1251");
+        const std::unique_ptr<void, int (*)(iconv_t)> closing(cd, ::iconv_close);
         for (int b = 1; b < 256; ++b) {
             if (b == 0x98)
                 continue; // undefined in Windows-1251; the editors keep it as U+0098
             const std::string byte(1, static_cast<char>(b));
-            const QString expected = iconvDecoded(static_cast<unsigned char>(b));
+            const QString expected = iconvDecoded(cd, static_cast<unsigned char>(b));
             QVERIFY2(!expected.isEmpty(), qPrintable(QString::number(b, 16)));
             QCOMPARE(Cp1251::decode(byte), expected);
             QCOMPARE(Cp1251::encode(expected), byte);
