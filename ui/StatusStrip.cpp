@@ -2,13 +2,15 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 namespace sorvinta {
 
 namespace {
 
 constexpr int StripHeight = 18;
-constexpr int Panel0Width = 477;
 
 QLabel* makePanel(QWidget* parent, const QString& name) {
     auto* panel = new QLabel(parent);
@@ -16,8 +18,7 @@ QLabel* makePanel(QWidget* parent, const QString& name) {
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setTextFormat(Qt::PlainText);
-    panel->setMinimumWidth(0);
-    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return panel;
 }
 
@@ -25,11 +26,10 @@ QLabel* makePanel(QWidget* parent, const QString& name) {
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
+    // The panels are placed by hand, not by the status bar's own layout, which
+    // gives them room after their text and lets a long text run over the other.
     panels_[0] = makePanel(this, "StatusBarPanel0");
-    panels_[0]->setFixedWidth(Panel0Width);
     panels_[1] = makePanel(this, "StatusBarPanel1");
-    addWidget(panels_[0]);
-    addWidget(panels_[1], 1);
 }
 
 QString TStatusBar::panelText(int panel) const {
@@ -38,6 +38,15 @@ QString TStatusBar::panelText(int panel) const {
 
 void TStatusBar::setPanelText(int panel, const QString& text) {
     panels_[panel]->setText(text);
+    if (panel == 0 && panel0Changed_)
+        panel0Changed_(text);
+}
+
+void TStatusBar::resizeEvent(QResizeEvent* event) {
+    QStatusBar::resizeEvent(event);
+    const int width = event->size().width(), height = event->size().height();
+    panels_[0]->setGeometry(0, 0, std::min(Panel0Width, width), height);
+    panels_[1]->setGeometry(Panel0Width, 0, std::max(0, width - Panel0Width), height);
 }
 
 StatusStrip::StatusStrip(QWidget* parent)
@@ -47,9 +56,16 @@ StatusStrip::StatusStrip(QWidget* parent)
     statusBar_->setObjectName("StatusBar");
     progressBar_->setObjectName("ProgressBar");
     progressBar_->setRange(0, 100);
-    progressBar_->setTextVisible(false);
+    progressBar_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    progressBar_->setTextVisible(true);
     progressBar_->hide();
     progressBar_->raise();
+    statusBar_->onPanel0Changed([this](const QString& text) { showStatusOnBar(text); });
+}
+
+void StatusStrip::showStatusOnBar(QString text) {
+    // "%" would start one of the bar's placeholders.
+    progressBar_->setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%%")));
 }
 
 void StatusStrip::resizeEvent(QResizeEvent* event) {

@@ -163,8 +163,9 @@ void TForm1::ConvertSingleText() {
     Dest->setText({});
     Text converted;
     {
-        ConvertingLook busy(Convert, ProgressBar);
+        // The status first: the bar that covers the status bar shows it.
         StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
+        ConvertingLook busy(Convert, ProgressBar);
         ProgressRedraw redraw(ProgressBar);
         converted =
             ConvertText(Source->text(), Convertor->table(), [&](int percent) { redraw(percent); });
