@@ -190,6 +190,7 @@ void TForm1::ShowHideLabels(bool visible) {
         batchBar_ = std::make_unique<ProgressRedraw>(ProgressBar1);
     else
         batchBar_.reset();
+    runPaintClock_.invalidate(); // a new run paints its first file at once
 }
 
 void TForm1::showTotal(int total) {
@@ -202,10 +203,24 @@ void TForm1::showFileNumber(int number) {
     L2->adjustSize();
 }
 
-// Paints the damage that waits, as the platform's own "update now" does: only the
-// window's update requests are delivered, no input.
+// Paints what the run changes at once, as the platform's own "update now" does,
+// without taking any input; at most once per screen frame, the first file
+// always. The update requests that widgets post wait for a timer, which does
+// not run while the run holds the thread, so they cannot be relied on here.
 void TForm1::repaintNow() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (runPaintClock_.isValid() && runPaintClock_.elapsed() < runFrameMs_)
+        return;
+    paintRun();
+    runPaintClock_.start(); // a frame of work from the end of this paint on
+}
+
+void TForm1::paintRun() {
+    // The queue lays its entries out only when its own timer fires; without
+    // this it would paint nothing but its background.
+    ListBox1->doItemsLayout();
+    for (QWidget* changed : {static_cast<QWidget*>(Panel9), ListBox1->viewport(),
+                             static_cast<QWidget*>(Convert), static_cast<QWidget*>(Panel4)})
+        changed->repaint();
 }
 
 std::string TForm1::statusText() const {

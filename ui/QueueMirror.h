@@ -37,11 +37,16 @@ public:
     };
 
 private:
+    // Wider than any screen: a path is never cut short by its row.
+    static constexpr int RowWidth = 16384;
+
     void showGathered();
+    void addItems(const QStringList& paths);
 
     QListWidget* list_;
     bool gathering_ = false;
     QStringList gathered_;
+    int rowHeight_ = 0;
 };
 
 } // namespace sorvinta

@@ -183,6 +183,16 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 
+    // Paints what the run has changed, before each file (at most once per screen
+    // frame) and when a file's busy look goes on.
+    void repaintNow() override;
+    // The painting itself; tests that look at the screen during a run take
+    // their pictures right after it.
+    virtual void paintRun();
+    // The shortest time between two paints of a run; tests that look at every
+    // file set it to 0.
+    qint64 runFrameMs_ = 16;
+
 private:
     explicit TForm1(std::unique_ptr<WindowSeams> ownSeams, WindowSeams* seams);
 
@@ -210,7 +220,6 @@ private:
     // The batch run's effects (BatchView).
     void showTotal(int total) override;
     void showFileNumber(int number) override;
-    void repaintNow() override;
     std::string statusText() const override;
     void showFileBusy() override;
     void showFileProgress(int percent) override;
@@ -231,6 +240,7 @@ private:
     std::unique_ptr<ProgressRedraw> batchBar_;
     static constexpr qint64 BusyLookDelayMs = 16; // one screen frame
     QElapsedTimer fileClock_;
+    QElapsedTimer runPaintClock_; // since the run's last paint
     bool busyLookDue_ = false;
     bool busyLookShown_ = false;
 };

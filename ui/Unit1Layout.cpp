@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Controls.h"
+#include "EditorSplitter.h"
 #include "FileControls.h"
 #include "Hints.h"
 #include "Memo.h"
@@ -284,6 +285,8 @@ void TForm1::buildMultiPage() {
     Panel6 = MakePanel(Multi, "Panel6", Bevel::Raised);
     ListBox1 = new ScrollWidthList(Panel6);
     ListBox1->setObjectName("ListBox1");
+    // Its rows are all alike (QueueMirror), so its layout needs no measuring.
+    ListBox1->setUniformItemSizes(true);
     column(Panel6, 1)->addWidget(ListBox1);
 
     QHBoxLayout* columns = row(Multi);
@@ -296,7 +299,7 @@ void TForm1::buildSinglePage() {
     Single = new QWidget(PageControl1);
     Single->setObjectName("Single");
     buildToolBar();
-    auto* panes = new QSplitter(Qt::Vertical, Single);
+    auto* panes = new EditorSplitter(Single);
     buildEditors(panes);
     QVBoxLayout* layout = column(Single);
     layout->addWidget(ToolBar1);
@@ -348,10 +351,9 @@ void TForm1::buildEditors(QSplitter* panes) {
     panes->addWidget(Panel2);
     panes->addWidget(Panel3);
     panes->setHandleWidth(7);
-    panes->setOpaqueResize(true);
-    // The lower pane keeps 30 pixels; an upper pane dragged to 30 or less collapses.
-    Panel2->setMinimumHeight(31);
-    Panel3->setMinimumHeight(30);
+    // Between 0 and the collapse height the upper pane never stays.
+    Panel2->setMinimumHeight(EditorSplitter::CollapseAt + 1);
+    Panel3->setMinimumHeight(EditorSplitter::LowerMinimum);
     panes->setCollapsible(0, true);
     panes->setCollapsible(1, false);
     // The upper pane keeps its height when the window grows; the lower one takes the rest.
