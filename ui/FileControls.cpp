@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "ErrorReport.h"
+#include "Pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStorageInfo>
-#include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -18,6 +19,31 @@ namespace sorvinta {
 namespace {
 
 constexpr int PathRole = Qt::UserRole;
+constexpr int DepthRole = Qt::UserRole + 1; // steps from the root
+constexpr int IndentPerStep = 10;
+
+// Draws each entry of the directory list indented by its depth, so that the
+// path from the root reads as steps down and the subfolders as one step further.
+class IndentedDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented(option);
+        indented.rect.adjust(indentOf(index), 0, 0, 0);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indentOf(index), 0);
+    }
+
+private:
+    static int indentOf(const QModelIndex& index) {
+        return index.data(DepthRole).toInt() * IndentPerStep;
+    }
+};
 
 // Names sorted as a list box sorts them: by name, case ignored.
 constexpr QDir::SortFlags ByName = QDir::Name | QDir::IgnoreCase;
@@ -76,6 +102,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
     : QListWidget(parent), directory_(CleanAbsolute(QDir::currentPath())) {
     setFocusPolicy(Qt::ClickFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new IndentedDelegate(this));
     fill();
 }
 
@@ -104,17 +131,20 @@ void DirectoryListBox::openDirectory(const QString& path) {
 
 void DirectoryListBox::fill() {
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    for (const QString& ancestor : PathFromRoot(directory_)) {
-        auto* item = new QListWidgetItem(open, EntryName(ancestor), this);
-        item->setData(PathRole, ancestor);
+    const QIcon open = PictureIcon(Picture::FolderOpen);
+    const QIcon closed = PictureIcon(Picture::FolderClosed);
+    const QStringList ancestors = PathFromRoot(directory_);
+    for (int depth = 0; depth < ancestors.size(); ++depth) {
+        auto* item = new QListWidgetItem(open, EntryName(ancestors[depth]), this);
+        item->setData(PathRole, ancestors[depth]);
+        item->setData(DepthRole, depth);
     }
     setCurrentRow(count() - 1);
     const QDir dir(directory_);
     for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, ByName)) {
         auto* item = new QListWidgetItem(closed, name, this);
         item->setData(PathRole, dir.filePath(name));
+        item->setData(DepthRole, static_cast<int>(ancestors.size()));
     }
 }
 

@@ -6,51 +6,52 @@ namespace sorvinta {
 
 namespace {
 
-struct PictureSource {
-    const char* themeName;
-    const char* fallback; // in our resources
-};
-
-PictureSource sourceOf(Picture picture) {
+// The picture's file in the resources, without its extension.
+const char* fileOf(Picture picture) {
     switch (picture) {
     case Picture::Cut:
-        return {"edit-cut", "edit-cut"};
+        return "edit-cut";
     case Picture::Copy:
-        return {"edit-copy", "edit-copy"};
+        return "edit-copy";
     case Picture::Paste:
-        return {"edit-paste", "edit-paste"};
+        return "edit-paste";
     case Picture::Convert:
-        return {"view-refresh", "view-refresh"};
+        return "view-refresh";
     case Picture::Open:
-        return {"document-open", "document-open"};
+    case Picture::FolderOpen:
+        return "document-open";
     case Picture::Save:
-        return {"document-save", "document-save"};
+        return "document-save";
     case Picture::Clear:
-        return {"edit-clear", "edit-clear"};
+        return "edit-clear";
     case Picture::Help:
-        return {"help-about", "help-about"};
+        return "help-about";
     case Picture::AppIcon:
-        return {nullptr, "sorvinta"};
+        return "sorvinta";
     case Picture::FolderSearch:
-        return {"folder-saved-search", "folder-search"};
+        return "folder-search";
     case Picture::GreenRight:
-        return {nullptr, "go-next"};
+        return "go-next";
     case Picture::YellowLeft:
-        return {nullptr, "go-previous"};
+        return "go-previous";
     case Picture::CheckMark:
-        return {nullptr, "dialog-ok"};
+        return "dialog-ok";
+    case Picture::FolderClosed:
+        return "folder-closed";
     }
-    return {nullptr, "help-about"};
+    return "help-about";
 }
 
 } // namespace
 
+QString PictureFile(Picture picture) {
+    if (picture == Picture::AppIcon)
+        return QStringLiteral(":/pictures/sorvinta.png");
+    return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(fileOf(picture)));
+}
+
 QIcon PictureIcon(Picture picture) {
-    const PictureSource source = sourceOf(picture);
-    const QIcon own(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(source.fallback)));
-    if (source.themeName == nullptr)
-        return own;
-    return QIcon::fromTheme(QLatin1String(source.themeName), own);
+    return QIcon(PictureFile(picture));
 }
 
 } // namespace sorvinta

@@ -1,6 +1,7 @@
-// The pictures of the main window: the image list of eight and the
-// few pictures of single buttons. Each comes from the desktop's icon theme when
-// it has one of that name, otherwise from our own resources.
+// The pictures of the windows: the image list of eight, the pictures of single
+// buttons and the folders of the directory list. They are the program's own,
+// drawn as scalable pictures in its resources, so they look the same under every
+// icon theme and stay sharp at any size the screen asks for.
 #pragma once
 
 #include <QIcon>
@@ -23,8 +24,13 @@ enum class Picture {
     GreenRight,   // a green triangle pointing right
     YellowLeft,   // a yellow triangle pointing left
     CheckMark,    // a green check mark
+    FolderOpen,   // the directory list's path from the root: an opening folder
+    FolderClosed, // the directory list's subfolders: a closed folder
 };
 
 QIcon PictureIcon(Picture picture);
+
+// The resource the picture is drawn from.
+QString PictureFile(Picture picture);
 
 } // namespace sorvinta
