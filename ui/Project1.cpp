@@ -2,6 +2,7 @@
 #include "About.h"
 #include "ErrorReport.h"
 #include "Pictures.h"
+#include "Translations.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
     // ending the program with the user's texts in it.
     std::signal(SIGXFSZ, SIG_IGN);
     Application application(argc, argv);
+    sorvinta::LoadRussianQtTexts(application);
     QApplication::setApplicationName(sorvinta::ApplicationTitle);
     QApplication::setWindowIcon(sorvinta::PictureIcon(sorvinta::Picture::AppIcon));
 

@@ -1,5 +1,8 @@
 #include "QtSeams.h"
 
+#include "FolderBrowser.h"
+
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QProcess>
 
@@ -15,7 +18,10 @@ QFileDialog* makeFileDialog(QWidget* owner, const QString& name, QFileDialog::Ac
                                                         : QFileDialog::AnyFile);
     dialog->setNameFilters(FileDialogFilters);
     dialog->selectNameFilter(FileDialogFilters.front());
-    dialog->setWindowTitle(QString());
+    // The titles the desktop gives its own dialogs, from Qt's catalogue.
+    dialog->setWindowTitle(mode == QFileDialog::AcceptOpen
+                               ? QCoreApplication::translate("QFileDialog", "Open")
+                               : QCoreApplication::translate("QFileDialog", "Save As"));
     return dialog;
 }
 
@@ -27,6 +33,18 @@ std::optional<QString> chosenFile(QFileDialog* dialog) {
 
 } // namespace
 
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const QString& text,
+                                            const QString& caption, QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons) {
+    // An empty title would show the program's name instead; a blank keeps the bar empty.
+    return std::make_unique<QMessageBox>(icon, caption.isEmpty() ? QStringLiteral(" ") : caption,
+                                         text, buttons, owner);
+}
+
+std::unique_ptr<FolderBrowser> MakeFolderBrowser(QWidget* owner, const QString& prompt) {
+    return std::make_unique<FolderBrowser>(owner, prompt);
+}
+
 QtSeams::QtSeams(QWidget* owner)
     : owner_(owner), openDialog_(makeFileDialog(owner, "OpenDialog", QFileDialog::AcceptOpen)),
       saveDialog_(makeFileDialog(owner, "SaveDialog", QFileDialog::AcceptSave)) {}
@@ -34,9 +52,8 @@ QtSeams::QtSeams(QWidget* owner)
 QMessageBox::StandardButton QtSeams::messageBox(const QString& text, const QString& caption,
                                                 QMessageBox::Icon icon,
                                                 QMessageBox::StandardButtons buttons) {
-    // An empty title would show the program's name instead; a blank keeps the bar empty.
-    QMessageBox box(icon, caption.isEmpty() ? QStringLiteral(" ") : caption, text, buttons, owner_);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(owner_, text, caption, icon, buttons);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
 std::optional<QString> QtSeams::openFile() {
@@ -54,8 +71,9 @@ std::optional<QString> QtSeams::saveFile(const QString& presetName) {
 
 std::optional<QString> QtSeams::browseFolder(const QString& prompt) {
     // Rooted nowhere and with no folder chosen at the start: the whole file system.
-    const QString folder =
-        QFileDialog::getExistingDirectory(owner_, prompt, QString(), QFileDialog::ShowDirsOnly);
+    const std::unique_ptr<FolderBrowser> browser = MakeFolderBrowser(owner_, prompt);
+    browser->exec();
+    const QString folder = browser->folderChosen();
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

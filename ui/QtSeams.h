@@ -3,6 +3,9 @@
 
 #include "Seams.h"
 
+#include <memory>
+
+class QDialog;
 class QFileDialog;
 class QWidget;
 
@@ -11,6 +14,17 @@ namespace sorvinta {
 // The filters of both file dialogs, the first one chosen at start.
 inline const QStringList FileDialogFilters = {QStringLiteral("Файлы WML (*.wml)"),
                                               QStringLiteral("Все файлы (*)")};
+
+// The message box messageBox shows; an empty caption leaves the title bar empty.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const QString& text,
+                                            const QString& caption, QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons);
+
+// The folder browser: the prompt stands inside the dialog, above a browser of
+// folders only, so that it can be read without a window manager's title bar.
+// Its folderChosen() gives the folder once it was accepted.
+class FolderBrowser;
+std::unique_ptr<FolderBrowser> MakeFolderBrowser(QWidget* owner, const QString& prompt);
 
 class QtSeams : public WindowSeams {
 public:
