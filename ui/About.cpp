@@ -62,6 +62,30 @@ QLabel* boxedLabel(QWidget* parent, const QString& name, const QString& text, QR
     return label;
 }
 
+// The designed places of the first page's labels suit a narrower font than a
+// desktop's usual one: a label moves right of its neighbour on the same line,
+// and a label that would reach the panel's edge gets a smaller font.
+constexpr int LabelGap = 8;
+constexpr int PanelMargin = 8;
+
+void keepRightOf(const QLabel* left, QLabel* right) {
+    const int leftEnd = left->geometry().right() + 1 + LabelGap;
+    if (right->x() < leftEnd)
+        right->move(leftEnd, right->y());
+}
+
+void keepInside(QLabel* label, int panelWidth) {
+    const int limit = panelWidth - PanelMargin;
+    while (label->geometry().right() + 1 > limit && label->font().pointSize() > 6) {
+        QFont smaller = label->font();
+        smaller.setPointSize(smaller.pointSize() - 1);
+        label->setFont(smaller);
+        label->adjustSize();
+    }
+    if (label->geometry().right() + 1 > limit)
+        label->move(std::max(PanelMargin, limit - label->width()), label->y());
+}
+
 void fillPage(QWidget* page, QWidget* content) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +139,17 @@ void TAboutForm::buildAboutPage() {
     Label8 = placeLabel(Panel2, "Label8", QStringLiteral("WAP-сайт:"), {8, 216}, 10, false);
     Label9 = placeLabel(Panel2, "Label9", QStringLiteral("wap.sorvinta.example"), {190, 215}, 10,
                         false, blue);
+    fitAboutPage();
     PageControl1->addTab(TabSheet1, QStringLiteral("О программе"));
+}
+
+void TAboutForm::fitAboutPage() {
+    const int panelWidth = PageControl1->width() - 8; // the page inside the tab frame
+    keepRightOf(Label6, Label7);
+    keepRightOf(Label8, Label9);
+    for (QLabel* label :
+         {Label1, Label14, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9})
+        keepInside(label, panelWidth);
 }
 
 void TAboutForm::buildProductsPage() {

@@ -47,6 +47,7 @@ protected:
 
 private:
     void buildAboutPage();
+    void fitAboutPage();
     void buildProductsPage();
     void buildHelpPage();
     void buildBottomPanel();
