@@ -131,19 +131,22 @@ private:
     bool failed_ = false;
 };
 
-void loadTable(const CommandLine& line, ConvTable& table) {
+void loadTable(const CommandLine& line, const std::optional<InstalledTables>& installed,
+               ConvTable& table) {
     if (line.tablePath)
         LoadConvTable(table, *line.tablePath);
+    else if (installed && FindFileIgnoringCase(".", TableFileName).empty())
+        LoadConvTable(table, ChooseInstalledTable(*installed));
     else
         LoadConvTable(table);
 }
 
 } // namespace
 
-int RunConversion(const CommandLine& line) {
+int RunConversion(const CommandLine& line, const std::optional<InstalledTables>& installed) {
     ConvTable table;
     try {
-        loadTable(line, table);
+        loadTable(line, installed, table);
         if (line.outputDir)
             CreateFolder(*line.outputDir);
     } catch (const Error& error) {

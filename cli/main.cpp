@@ -1,6 +1,8 @@
 // sorvinta-convert: the conversion of the window's batch run, from the command line.
 #include "CommandLine.h"
 #include "ConvertCommand.h"
+#include "DataFolders.h"
+#include "InstalledTables.h"
 #include "TempFileCleanup.h"
 
 #include <csignal>
@@ -21,8 +23,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n%s\n", ProgramName, error.what(), UsageLine);
         return CannotStart;
     }
+    const auto installed =
+        FindInstalledTables(sorvinta::ExecutableFolder(), sorvinta::UserTableFolder());
     if (line.help) {
-        std::fputs(HelpText().c_str(), stdout);
+        std::fputs(HelpText(installed).c_str(), stdout);
         return AllConverted;
     }
     if (line.version) {
@@ -30,5 +34,5 @@ int main(int argc, char** argv) {
         return AllConverted;
     }
     InstallTempFileCleanup();
-    return RunConversion(line);
+    return RunConversion(line, installed);
 }
