@@ -14,8 +14,7 @@ struct EnvironmentCase {
 TEST(UserTableFolder, FollowsTheXdgRule) {
     const EnvironmentCase cases[] = {
         {"XDG_DATA_HOME set", "/data/anna", "/home/anna", "/data/anna/sorvinta"},
-        {"XDG_DATA_HOME with a trailing slash", "/data/anna/", "/home/anna",
-         "/data/anna/sorvinta"},
+        {"XDG_DATA_HOME with a trailing slash", "/data/anna/", "/home/anna", "/data/anna/sorvinta"},
         {"XDG_DATA_HOME unset", nullptr, "/home/anna", "/home/anna/.local/share/sorvinta"},
         {"XDG_DATA_HOME empty", "", "/home/anna", "/home/anna/.local/share/sorvinta"},
         {"XDG_DATA_HOME relative is ignored", "data", "/home/anna",
