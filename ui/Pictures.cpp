@@ -47,7 +47,9 @@ PictureSource sourceOf(Picture picture) {
 
 QIcon PictureIcon(Picture picture) {
     const PictureSource source = sourceOf(picture);
-    const QIcon own(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(source.fallback)));
+    // The application's icon is the scalable drawing the desktop gets too.
+    const QLatin1String kind(picture == Picture::AppIcon ? "svg" : "png");
+    const QIcon own(QStringLiteral(":/pictures/%1.%2").arg(QLatin1String(source.fallback), kind));
     if (source.themeName == nullptr)
         return own;
     return QIcon::fromTheme(QLatin1String(source.themeName), own);
