@@ -1,15 +1,18 @@
 # The two commands of the project: `make run` and `make test`. Both install the
-# Debian packages that are missing first, then build in build/.
+# Debian packages that are missing first, then build in build/. `make install`
+# and `make package` install the build or make its Debian package.
 BUILD ?= build
 # A second build with clang: every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the fuzz targets.
 SAN_BUILD ?= build-san
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+# Where `make install` puts the programs; DESTDIR, when given, is put before it.
+PREFIX ?= /usr/local
 # CI treats warnings as errors.
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps configure build san-build test run fuzz clean
+.PHONY: all deps configure build san-build test run fuzz install package clean
 
 all: build
 
@@ -24,7 +27,8 @@ build: configure
 
 san-build: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	      -DSORVINTA_SANITIZE=ON -DSORVINTA_FUZZ=ON -DSORVINTA_BENCH=OFF -DSORVINTA_WERROR=$(WERROR)
+	      -DSORVINTA_SANITIZE=ON -DSORVINTA_FUZZ=ON -DSORVINTA_BENCH=OFF -DSORVINTA_PACKAGING=OFF \
+	      -DSORVINTA_WERROR=$(WERROR)
 	cmake --build $(SAN_BUILD) -j$(JOBS)
 
 test: build san-build
@@ -42,6 +46,13 @@ fuzz: san-build
 
 run: build
 	cd $(BUILD)/bin && ./sorvinta
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# $(BUILD)/sorvinta_<version>_<arch>.deb
+package: build
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

@@ -142,13 +142,28 @@ private:
     CommandLine line_;
 };
 
+// The help of -t: where the table comes from without it.
+std::string tableHelp(const std::optional<InstalledTables>& installed) {
+    const std::string indent = "\n                         ";
+    std::string help =
+        "  -t, --table FILE       the conversion table; without it, convtable.txt of the" + indent +
+        "current directory (its name found ignoring case)";
+    if (installed && !installed->userFolder.empty())
+        help += ", else" + indent + "your own table, when you have one:" + indent +
+                installed->userFolder + "/convtable.txt";
+    if (installed)
+        help += ", else" + indent + "the table shipped with the program:" + indent +
+                installed->shippedTable;
+    return help + "\n";
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return Parser(args).run();
 }
 
-std::string HelpText() {
+std::string HelpText(const std::optional<InstalledTables>& installed) {
     return std::string(UsageLine) + R"(
 
 Converts Windows-1251 texts into WML numeric character references: every
@@ -156,9 +171,8 @@ character that the conversion table lists becomes "&#x" + its code + ";",
 every other one is copied. A text ends at its first NUL byte, and every line
 break (CR LF, lone CR, lone LF) becomes CR LF.
 
-  -t, --table FILE       the conversion table; without it, convtable.txt of the
-                         current directory (its name found ignoring case)
-  -o, --output-dir DIR   write each FILE's conversion into DIR under the FILE's
+)" + tableHelp(installed) +
+           R"(  -o, --output-dir DIR   write each FILE's conversion into DIR under the FILE's
                          own name, replacing what is there; DIR and its missing
                          parents are created first
   -q, --quiet            no progress line (it is only shown on a terminal)

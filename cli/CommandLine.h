@@ -1,6 +1,8 @@
 // The arguments of sorvinta-convert, checked and sorted out before any file is touched.
 #pragma once
 
+#include "InstalledTables.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,7 +17,8 @@ inline constexpr const char* UsageLine =
 
 // The options and files of one call.
 struct CommandLine {
-    std::optional<std::string> tablePath; // -t; none: convtable.txt of the current directory
+    std::optional<std::string> tablePath; // -t; none: convtable.txt of the current directory,
+                                          // then the installed tables
     std::optional<std::string> outputDir; // -o; none: one input to standard output
     bool quiet = false;                   // -q
     bool help = false;                    // -h
@@ -34,7 +37,7 @@ public:
 // (-tmy.txt) as a long option's may be with "=" (--table=my.txt).
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// What --help prints.
-std::string HelpText();
+// What --help prints; an installed program names the tables it falls back on.
+std::string HelpText(const std::optional<InstalledTables>& installed = std::nullopt);
 
 } // namespace sorvinta::cli

@@ -1,6 +1,7 @@
 #include "ConvertCommand.h"
 
 #include "ConvTable.h"
+#include "DataFolders.h"
 #include "Error.h"
 #include "OutputCommitter.h"
 #include "OutputPath.h"
@@ -132,9 +133,12 @@ private:
     bool failed_ = false;
 };
 
-void loadTable(const CommandLine& line, ConvTable& table) {
+void loadTable(const CommandLine& line, const std::optional<InstalledTables>& installed,
+               ConvTable& table) {
     if (line.tablePath)
         LoadConvTable(table, *line.tablePath);
+    else if (installed && FindFileIgnoringCase(".", TableFileName).empty())
+        LoadConvTable(table, ChooseInstalledTable(*installed));
     else
         LoadConvTable(table);
 }
@@ -149,8 +153,9 @@ int RunCommandLine(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s: %s\n%s\n", ProgramName, error.what(), UsageLine);
         return CannotStart;
     }
+    const auto installed = FindInstalledTables(ExecutableFolder(), UserTableFolder());
     if (line.help) {
-        std::fputs(HelpText().c_str(), stdout);
+        std::fputs(HelpText(installed).c_str(), stdout);
         return AllConverted;
     }
     if (line.version) {
@@ -158,13 +163,13 @@ int RunCommandLine(const std::vector<std::string>& args) {
         return AllConverted;
     }
     InstallTempFileCleanup();
-    return RunConversion(line);
+    return RunConversion(line, installed);
 }
 
-int RunConversion(const CommandLine& line) {
+int RunConversion(const CommandLine& line, const std::optional<InstalledTables>& installed) {
     ConvTable table;
     try {
-        loadTable(line, table);
+        loadTable(line, installed, table);
         if (line.outputDir)
             CreateFolder(*line.outputDir);
     } catch (const Error& error) {

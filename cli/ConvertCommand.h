@@ -11,8 +11,11 @@ namespace sorvinta::cli {
 enum ExitStatus { AllConverted = 0, SomeFileFailed = 1, CannotStart = 2 };
 
 // Loads the table, converts the files (to standard output, or into the output
-// folder) and reports failures on standard error. Gives the exit status.
-int RunConversion(const CommandLine& line);
+// folder) and reports failures on standard error. Gives the exit status. An
+// installed program reads its installed tables when neither -t nor the current
+// directory gives one.
+int RunConversion(const CommandLine& line,
+                  const std::optional<InstalledTables>& installed = std::nullopt);
 
 // The whole program on its arguments (those after its name): the usage errors,
 // --help and --version, then the conversion with the temporary files removed

@@ -234,7 +234,7 @@ void TAboutForm::keyPressEvent(QKeyEvent* event) {
 
 void TAboutForm::FormShow() {
     PageControl1->setCurrentIndex(0);
-    const QString helpFile = ProgramDirectory() + QStringLiteral("readme.txt");
+    const QString helpFile = ShippedFile(QStringLiteral("readme.txt"));
     if (QFileInfo(helpFile).isFile())
         HelpText->setText(LoadTextFile(QFile::encodeName(helpFile).toStdString()));
 }

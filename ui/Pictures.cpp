@@ -46,7 +46,7 @@ const char* fileOf(Picture picture) {
 
 QString PictureFile(Picture picture) {
     if (picture == Picture::AppIcon)
-        return QStringLiteral(":/pictures/sorvinta.png");
+        return QStringLiteral(":/pictures/sorvinta.svg");
     return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(fileOf(picture)));
 }
 

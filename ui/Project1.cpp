@@ -2,6 +2,7 @@
 #include "About.h"
 #include "ErrorReport.h"
 #include "Pictures.h"
+#include "ProgramDir.h"
 #include "Translations.h"
 #include "Unit1.h"
 
@@ -33,6 +34,12 @@ int main(int argc, char* argv[]) {
     sorvinta::LoadRussianQtTexts(application);
     QApplication::setApplicationName(sorvinta::ApplicationTitle);
     QApplication::setWindowIcon(sorvinta::PictureIcon(sorvinta::Picture::AppIcon));
+    // The desktop then pairs the window with the menu entry that started it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(SORVINTA_APP_ID));
+    // The menu entry passes --user-table: started there, the current directory
+    // is the home folder and the program's own folder is not the user's to write.
+    if (QApplication::arguments().contains(QStringLiteral("--user-table")))
+        sorvinta::UseUserTableFolder();
 
     sorvinta::TForm1 form1;
     sorvinta::Form1 = &form1;

@@ -290,9 +290,10 @@ void TForm1::ToolButton10Click() {
 // The table selector --------------------------------------------------------------
 
 void TForm1::N13Click() {
-    // The table file of the program's directory, whatever the letter case of its
-    // name; the command line shows it as the editor is told to open it.
-    const QString directory = ProgramDirectory();
+    // The table file of the program's directory (or of the user's table folder),
+    // whatever the letter case of its name; the command line shows it as the
+    // editor is told to open it.
+    const QString directory = TableDirectory();
     const std::string found = FindFileIgnoringCase(LocalPath(directory), "ConvTable.txt");
     const QString table =
         found.empty() ? directory + QStringLiteral("ConvTable.txt") : FromLocalPath(found);

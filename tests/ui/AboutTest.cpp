@@ -1,5 +1,5 @@
-// The About window: its help text from the program's directory, read at every
-// opening, and the ways it closes.
+// The About window: its help text from the program's directory (or an
+// installation's share folder), read at every opening, and the ways it closes.
 #include "FakeSeams.h"
 
 #include "About.h"
@@ -77,6 +77,17 @@ private slots:
         QCOMPARE(open(), QString("changed")); // a vanished file leaves the last text
         writeFile(readme(), "");
         QCOMPARE(open(), QString());
+    }
+
+    void installedProgramsHelpTextComesFromItsShareFolder() {
+        // The program in <prefix>/bin, its help in <prefix>/share/sorvinta.
+        QDir(program->path()).mkpath("bin");
+        SetProgramDirectory(program->path() + "/bin/");
+        QDir(program->path()).mkpath("share/sorvinta");
+        writeFile(program->filePath("share/sorvinta/readme.txt"), "installed");
+        QCOMPARE(open(), QString("installed"));
+        writeFile(program->filePath("bin/readme.txt"), "beside the program");
+        QCOMPARE(open(), QString("beside the program"));
     }
 
     void directoryNamedReadmeCountsAsNoFile() {
