@@ -10,18 +10,37 @@
 
 namespace sorvinta {
 
+namespace {
+
+// A line cut to MaxTableLineLength characters.
+std::string_view CutLine(std::string_view line, TextEncoding encoding) {
+    if (encoding == TextEncoding::Windows1251 || line.size() <= MaxTableLineLength)
+        return line.substr(0, MaxTableLineLength);
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < line.size() && characters < MaxTableLineLength;
+         ++characters) {
+        char32_t c = 0;
+        const std::size_t length = DecodeUtf8(line, at, c);
+        at += length == 0 ? 1 : length;
+    }
+    return line.substr(0, at);
+}
+
+} // namespace
+
 const std::string& ConvTable::line(std::size_t index) const {
     static const std::string empty;
     return index < lines_.size() ? lines_[index] : empty;
 }
 
-std::vector<std::string> SplitTableLines(std::string_view bytes) {
+std::vector<std::string> SplitTableLines(std::string_view bytes, TextEncoding encoding) {
     bytes = bytes.substr(0, bytes.find('\0'));
     std::vector<std::string> lines;
     std::size_t start = 0;
     std::size_t i = 0;
     auto endLine = [&](std::size_t end) {
-        lines.emplace_back(bytes.substr(start, std::min(end - start, MaxTableLineLength)));
+        std::string_view line = bytes.substr(start, end - start);
+        lines.emplace_back(CutLine(line, encoding));
     };
     while (i < bytes.size()) {
         const char c = bytes[i];
@@ -66,25 +85,53 @@ std::string FindFileIgnoringCase(const std::string& dir, const std::string& name
     return (base / *std::min_element(matches.begin(), matches.end())).string();
 }
 
+std::vector<std::u32string> ConvTable::characterLines() const {
+    std::vector<std::u32string> characters;
+    characters.reserve(lines_.size());
+    for (const std::string& line : lines_)
+        characters.push_back(DecodeCharacters(line, encoding_));
+    return characters;
+}
+
+namespace {
+
+void loadFrom(ConvTable& table, const std::string& path, const std::string& nameInError) {
+    std::string bytes = ReadWholeFile(path, nameInError);
+    switch (RecognizeEncoding(bytes)) {
+    case Recognized::Utf16:
+        throw Utf16Refused(nameInError);
+    case Recognized::Utf8:
+        if (bytes.starts_with(Utf8ByteOrderMark))
+            bytes.erase(0, Utf8ByteOrderMark.size());
+        table.replaceAll(SplitTableLines(bytes, TextEncoding::Utf8), TextEncoding::Utf8);
+        return;
+    case Recognized::Windows1251:
+        table.replaceAll(SplitTableLines(bytes), TextEncoding::Windows1251);
+        return;
+    }
+}
+
+} // namespace
+
 void LoadConvTable(ConvTable& table) {
     const std::string found = FindFileIgnoringCase(".", TableFileName);
-    const std::string bytes = ReadWholeFile(found.empty() ? TableFileName : found, TableFileName);
-    table.replaceAll(SplitTableLines(bytes));
+    loadFrom(table, found.empty() ? TableFileName : found, TableFileName);
 }
 
 void LoadConvTable(ConvTable& table, const std::string& path) {
-    table.replaceAll(SplitTableLines(ReadWholeFile(path, path)));
+    loadFrom(table, path, path);
 }
 
-std::optional<std::string_view> LookupCode(const ConvTable& table, char character) {
-    const std::size_t n = table.count();
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::string& candidate = table.line(k);
-        if (candidate.size() != 1 || candidate[0] != character)
+std::optional<std::string> LookupCode(const ConvTable& table, char character) {
+    const std::vector<std::u32string> lines = table.characterLines();
+    const char32_t wanted = Cp1251ToUnicode(static_cast<unsigned char>(character));
+    auto lineAt = [&](std::size_t k) { return k < lines.size() ? lines[k] : std::u32string(); };
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].size() != 1 || lines[k][0] != wanted)
             continue;
-        const std::string& next = table.line(k + 1);
+        const std::u32string next = lineAt(k + 1);
         if (next.size() >= 2)
-            return next;
+            return EncodeCp1251(next);
     }
     return std::nullopt;
 }

@@ -6,19 +6,20 @@
 namespace sorvinta {
 
 CodeIndex::CodeIndex(const ConvTable& table) {
-    // One pass finds, for each character, the first line equal to it whose next
-    // line is long enough: exactly the line LookupCode's walk would stop at.
-    const std::size_t n = table.count();
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::string& line = table.line(k);
-        if (line.size() != 1)
+    // One pass finds, for each character, the first line that is that one
+    // character and whose next line is long enough: exactly the line
+    // LookupCode's walk would stop at. A UTF-8 table's characters serve through
+    // their Windows-1251 bytes; one that Windows-1251 lacks serves none here.
+    const std::vector<std::u32string> lines = table.characterLines();
+    const std::size_t n = lines.size();
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        if (lines[k].size() != 1 || lines[k + 1].size() < 2)
             continue;
-        const auto c = static_cast<unsigned char>(line[0]);
-        const std::string& next = table.line(k + 1);
-        if (listed_[c] || next.size() < 2)
+        const int byte = UnicodeToCp1251(lines[k][0]);
+        if (byte < 0 || listed_[byte])
             continue;
-        listed_[c] = true;
-        codes_[c] = next;
+        listed_[byte] = true;
+        codes_[byte] = EncodeCp1251(lines[k + 1]);
     }
     for (std::size_t c = 0; c < 256; ++c) {
         replacements_[c] =
