@@ -163,13 +163,21 @@ private:
 };
 
 StreamConverter::StreamConverter(const CodeIndex& index, StreamBlockSizes sizes)
-    : index_(index), sizes_(sizes) {
+    : index_(&index), sizes_(sizes) {
     for (int c = 0; c < 256; ++c) {
-        if (const std::string* code = index_.code(static_cast<unsigned char>(c)))
+        if (const std::string* code = index.code(static_cast<unsigned char>(c)))
             longestReplacement_ = std::max(longestReplacement_, code->size() + 4);
     }
     sizes_.input = std::max<std::size_t>(sizes_.input, 1);
     sizes_.output = std::max(sizes_.output, longestReplacement_);
+}
+
+StreamConverter::StreamConverter(const Utf8CodeIndex& index, StreamBlockSizes sizes)
+    : utf8_(&index), sizes_(sizes), longestReplacement_(index.longestPerByte()) {
+    sizes_.input = std::max<std::size_t>(sizes_.input, 1);
+    // Each step takes room / longestReplacement_ bytes: a block then always
+    // has room for a whole four-byte sequence.
+    sizes_.output = std::max(sizes_.output, 4 * longestReplacement_);
 }
 
 void StreamConverter::convert(const ReadBlock& read, const WriteBlock& write,
@@ -196,31 +204,63 @@ void StreamConverter::convertInto(const ReadBlock& read, const StreamProgress& p
                                   WritePipeline& pipeline, OutputBlock& out) {
     LineBreakNormalizer normalizer;
     std::uint64_t bytesRead = 0;
+    atStart_ = true;
+    carry_.clear();
     while (!normalizer.ended()) {
         const std::size_t got = read(input_.get(), sizes_.input);
         if (got == 0)
             break;
         bytesRead += got;
-        normalized_.clear();
+        normalized_ = carry_;
+        carry_.clear();
         normalizer.feed(std::string_view(input_.get(), got), normalized_);
-        // Each step converts as much as surely fits in the room left, so the
-        // block's end is never passed, whatever the codes' lengths.
         std::string_view rest = normalized_;
         while (!rest.empty()) {
-            const std::size_t room = sizes_.output - out.length;
-            const std::size_t take = std::min(rest.size(), room / longestReplacement_);
-            if (take == 0) {
-                pipeline.give(std::move(out));
-                out = pipeline.take();
+            const std::size_t taken = convertPart(rest, out, false);
+            if (taken > 0) {
+                rest.remove_prefix(taken);
                 continue;
             }
-            char* end = index_.convertInto(rest.substr(0, take), out.bytes.get() + out.length);
-            out.length = static_cast<std::size_t>(end - out.bytes.get());
-            rest.remove_prefix(take);
+            if (utf8_ != nullptr && rest.size() < 4 && BeginsUtf8Sequence(rest)) {
+                carry_ = rest; // the rest of this character comes with the next block
+                break;
+            }
+            pipeline.give(std::move(out));
+            out = pipeline.take();
         }
         if (progress)
             progress(bytesRead);
     }
+    // A sequence cut by the end of the text is no character: its bytes stay.
+    if (!carry_.empty() && convertPart(carry_, out, true) == 0) {
+        pipeline.give(std::move(out));
+        out = pipeline.take();
+        convertPart(carry_, out, true);
+    }
+}
+
+// Each step converts as much as surely fits in the room left, so the block's
+// end is never passed, whatever the codes' lengths.
+std::size_t StreamConverter::convertPart(std::string_view rest, OutputBlock& out, bool last) {
+    const std::size_t room = sizes_.output - out.length;
+    const std::size_t take = std::min(rest.size(), room / longestReplacement_);
+    if (take == 0)
+        return 0;
+    char* dst = out.bytes.get() + out.length;
+    char* end = nullptr;
+    std::size_t taken = take;
+    if (index_ != nullptr) {
+        end = index_->convertInto(rest.substr(0, take), dst);
+    } else {
+        const Utf8CodeIndex::Step step =
+            utf8_->convertInto(rest.substr(0, take), dst, !last || take < rest.size(), atStart_);
+        end = step.end;
+        taken = step.consumed;
+    }
+    out.length = static_cast<std::size_t>(end - out.bytes.get());
+    if (taken > 0)
+        atStart_ = false;
+    return taken;
 }
 
 InputFile::InputFile(const std::string& path) : name_(path) {

@@ -1,6 +1,6 @@
 // The conversion of a stream of any length, block by block: the same bytes as
-// ConvertText(NormalizeEditorText(bytes), table), in memory that does not grow
-// with the input.
+// ConvertText(NormalizeEditorText(bytes), table) (or ConvertUtf8Text for a
+// UTF-8 text), in memory that does not grow with the input.
 //
 //   InputFile in("page.wml");
 //   SafeFileWriter out("Ready/page.wml");
@@ -14,6 +14,7 @@
 #include "Convert.h"
 #include "FileDescriptor.h"
 #include "Text.h"
+#include "Utf8Convert.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +42,10 @@ class WritePipeline;
 
 class StreamConverter {
 public:
+    // Windows-1251 texts.
     explicit StreamConverter(const CodeIndex& index, StreamBlockSizes sizes = {});
+    // UTF-8 texts: the same bytes as ConvertUtf8Text(NormalizeEditorText(bytes)).
+    explicit StreamConverter(const Utf8CodeIndex& index, StreamBlockSizes sizes = {});
 
     // Converts everything read gives (up to its first NUL: nothing after it is
     // read) and hands the output to write in order, from the calling thread or a
@@ -59,8 +63,14 @@ public:
 private:
     void convertInto(const ReadBlock& read, const StreamProgress& progress, WritePipeline& pipeline,
                      OutputBlock& out);
+    // Converts as much of rest as surely fits into out; gives the bytes taken.
+    // Unless rest is the last of the text, a UTF-8 sequence cut at its end waits.
+    std::size_t convertPart(std::string_view rest, OutputBlock& out, bool last);
 
-    const CodeIndex& index_;
+    const CodeIndex* index_ = nullptr; // one of the two
+    const Utf8CodeIndex* utf8_ = nullptr;
+    bool atStart_ = true; // of the text: its byte-order mark stays
+    std::string carry_;   // a UTF-8 sequence cut by the end of a block
     StreamBlockSizes sizes_;
     std::size_t longestReplacement_ = 1;
     std::unique_ptr<char[]> input_;

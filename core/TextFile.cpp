@@ -100,6 +100,24 @@ Text LoadTextFile(const std::string& path) {
     return NormalizeEditorText(ReadWholeFile(path, path));
 }
 
+LoadedText LoadTextFileIn(const std::string& path, std::optional<TextEncoding> forced) {
+    const std::string bytes = ReadWholeFile(path, path);
+    TextEncoding encoding = forced.value_or(TextEncoding::Windows1251);
+    if (!forced) {
+        const Recognized recognized = RecognizeEncoding(bytes);
+        if (recognized == Recognized::Utf16)
+            throw Utf16Refused(path);
+        if (recognized == Recognized::Utf8)
+            encoding = TextEncoding::Utf8;
+    }
+    if (encoding == TextEncoding::Utf8) {
+        const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\0'));
+        if (const std::size_t invalid = FirstInvalidUtf8(text); invalid != std::string_view::npos)
+            throw InvalidUtf8(path, invalid + 1);
+    }
+    return {NormalizeEditorText(bytes), encoding};
+}
+
 SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path), target_(resolveLinks(path)) {
     struct stat old {};
     replacing_ = ::stat(target_.c_str(), &old) == 0;

@@ -2,9 +2,11 @@
 // written byte for byte, and the few path operations around them.
 #pragma once
 
+#include "Encoding.h"
 #include "FileDescriptor.h"
 #include "Text.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,17 @@ std::string ReadWholeFile(const std::string& path, const std::string& nameInErro
 // A file as an editor holds it: read whole, cut at the first NUL, every line
 // break made CR LF. Throws "Cannot open file <path>".
 Text LoadTextFile(const std::string& path);
+
+// A file as an editor holds it, in the encoding it is in: UTF-8 when it is
+// recognised as such (RecognizeEncoding) or when forced, Windows-1251 otherwise.
+// Throws "Cannot open file <path>", "<path> is UTF-16; ..." (unless an encoding
+// is forced) and, for a UTF-8 text with an invalid byte, "Invalid UTF-8 in
+// <path> at byte N".
+struct LoadedText {
+    Text text;
+    TextEncoding encoding;
+};
+LoadedText LoadTextFileIn(const std::string& path, std::optional<TextEncoding> forced = {});
 
 // Writes the text exactly, adding nothing. The bytes go into a new file beside
 // the target, which replaces the target only once every byte is written and

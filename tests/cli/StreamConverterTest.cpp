@@ -1,4 +1,5 @@
 #include "StreamConverter.h"
+#include "Utf8Convert.h"
 
 #include "TestSupport.h"
 
@@ -51,6 +52,29 @@ TEST(StreamConverter, EveryBlockSizeGivesTheWholeTextConversion) {
         for (const std::size_t output : {1, 45, 64, 200, 1 << 16}) {
             EXPECT_EQ(convertStreaming(text, {input, output}, input), expected)
                 << "input block " << input << ", output block " << output;
+        }
+    }
+}
+
+// A UTF-8 text gives the whole-text UTF-8 conversion at every split, also
+// where a block cuts a character or a CR LF: the mark at the start stays, an
+// invalid byte stays itself, a sequence cut by the end of the text too.
+TEST(StreamConverter, Utf8TextsGiveTheWholeTextConversionAtEverySplit) {
+    const ConvTable table({"\xD0\xB0", "0430", "\xE2\x82\xAC", "20AC", "&", std::string(40, 'F'),
+                           "\xF0\x9F\x98\x80", "1F600"},
+                          TextEncoding::Utf8);
+    const Utf8CodeIndex index(table);
+    const std::string text = std::string("\xEF\xBB\xBF\xD0\xB0\xE2\x82\xAC&\r\n\xF0\x9F\x98\x80") +
+                             "\xD1\x8F\rz\xFF\n\xE6\x97\xA5" + std::string(30, 'x') +
+                             "\xD0\xB0\xE2\x82";
+    const std::string expected = ConvertUtf8Text(NormalizeEditorText(text), index, NoProgress{});
+    EXPECT_EQ(expected.substr(0, 22), "\xEF\xBB\xBF&#x0430;&#x20AC;&#x");
+    for (std::size_t input = 1; input <= text.size() + 1; ++input) {
+        for (const std::size_t output : {1, 45, 64, 1 << 16}) {
+            std::string out;
+            StreamConverter(index, {input, output})
+                .convert(readInPieces(text, input), [&](std::string_view b) { out += b; });
+            EXPECT_EQ(out, expected) << "input block " << input << ", output block " << output;
         }
     }
 }
