@@ -1,10 +1,12 @@
 #include "CommandLine.h"
 
+#include <cctype>
+
 namespace sorvinta::cli {
 
 namespace {
 
-enum class Option { Table, OutputDir, Quiet, Help, Version, Unknown };
+enum class Option { Table, OutputDir, Encoding, Quiet, Help, Version, Unknown };
 
 Option shortOption(char c) {
     switch (c) {
@@ -12,6 +14,8 @@ Option shortOption(char c) {
         return Option::Table;
     case 'o':
         return Option::OutputDir;
+    case 'e':
+        return Option::Encoding;
     case 'q':
         return Option::Quiet;
     case 'h':
@@ -26,6 +30,8 @@ Option longOption(const std::string& name) {
         return Option::Table;
     if (name == "output-dir")
         return Option::OutputDir;
+    if (name == "encoding")
+        return Option::Encoding;
     if (name == "quiet")
         return Option::Quiet;
     if (name == "help")
@@ -35,8 +41,21 @@ Option longOption(const std::string& name) {
     return Option::Unknown;
 }
 
+EncodingChoice encodingNamed(const std::string& value) {
+    std::string name;
+    for (const char c : value)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "auto")
+        return EncodingChoice::Auto;
+    if (name == "cp1251" || name == "windows-1251")
+        return EncodingChoice::Windows1251;
+    if (name == "utf-8" || name == "utf8")
+        return EncodingChoice::Utf8;
+    throw UsageError("unknown encoding '" + value + "' (auto, cp1251 or utf-8)");
+}
+
 bool takesValue(Option option) {
-    return option == Option::Table || option == Option::OutputDir;
+    return option == Option::Table || option == Option::OutputDir || option == Option::Encoding;
 }
 
 void apply(CommandLine& line, Option option, const std::string& value) {
@@ -46,6 +65,9 @@ void apply(CommandLine& line, Option option, const std::string& value) {
         break;
     case Option::OutputDir:
         line.outputDir = value;
+        break;
+    case Option::Encoding:
+        line.encoding = encodingNamed(value);
         break;
     case Option::Quiet:
         line.quiet = true;
@@ -166,15 +188,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string HelpText(const std::optional<InstalledTables>& installed) {
     return std::string(UsageLine) + R"(
 
-Converts Windows-1251 texts into WML numeric character references: every
-character that the conversion table lists becomes "&#x" + its code + ";",
+Converts Windows-1251 and UTF-8 texts into WML numeric character references:
+every character that the conversion table lists becomes "&#x" + its code + ";",
 every other one is copied. A text ends at its first NUL byte, and every line
-break (CR LF, lone CR, lone LF) becomes CR LF.
+break (CR LF, lone CR, lone LF) becomes CR LF. A text is written back in its
+own encoding.
 
 )" + tableHelp(installed) +
            R"(  -o, --output-dir DIR   write each FILE's conversion into DIR under the FILE's
                          own name, replacing what is there; DIR and its missing
                          parents are created first
+  -e, --encoding ENC     auto (the default), cp1251 or utf-8: how the texts
+                         are read. auto takes a text for UTF-8 when it starts
+                         with UTF-8's byte-order mark, or when its first 64 KiB
+                         (for standard input, the first block read) are valid
+                         UTF-8 holding a letter beyond ASCII; for Windows-1251
+                         otherwise. A UTF-8 text with an invalid byte further on
+                         fails; a UTF-16 text is refused. The table is recognised
+                         the same way, whatever -e says.
   -q, --quiet            no progress line (it is only shown on a terminal)
   -h, --help             show this help
       --version          show the version

@@ -13,17 +13,21 @@ namespace sorvinta::cli {
 inline constexpr const char* ProgramName = "sorvinta-convert";
 inline constexpr const char* VersionText = "sorvinta-convert 1.0";
 inline constexpr const char* UsageLine =
-    "Usage: sorvinta-convert [-t FILE] [-o DIR] [-q] [FILE...]";
+    "Usage: sorvinta-convert [-t FILE] [-o DIR] [-e ENCODING] [-q] [FILE...]";
+
+// How the texts are read: recognised one by one, or all in one encoding.
+enum class EncodingChoice { Auto, Windows1251, Utf8 };
 
 // The options and files of one call.
 struct CommandLine {
     std::optional<std::string> tablePath; // -t; none: convtable.txt of the current directory,
                                           // then the installed tables
     std::optional<std::string> outputDir; // -o; none: one input to standard output
-    bool quiet = false;                   // -q
-    bool help = false;                    // -h
-    bool version = false;                 // --version
-    std::vector<std::string> files;       // in the order given; "-" is standard input
+    EncodingChoice encoding = EncodingChoice::Auto; // -e
+    bool quiet = false;                             // -q
+    bool help = false;                              // -h
+    bool version = false;                           // --version
+    std::vector<std::string> files;                 // in the order given; "-" is standard input
 };
 
 // A call that makes no sense; what() is the one-line reason.

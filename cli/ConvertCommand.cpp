@@ -9,6 +9,7 @@
 #include "StreamConverter.h"
 #include "TempFileCleanup.h"
 #include "TextFile.h"
+#include "TextInput.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -38,7 +39,8 @@ std::uint64_t fileSize(const std::string& path) {
 class Conversion {
 public:
     Conversion(const CommandLine& line, const ConvTable& table)
-        : line_(line), index_(table), converter_(index_),
+        : line_(line), index_(table), converter_(index_), utf8Index_(table),
+          utf8Converter_(utf8Index_),
           progress_(!line.quiet && ::isatty(STDERR_FILENO), stderr, inputCount(), totalBytes()) {}
 
     int run() {
@@ -106,14 +108,19 @@ private:
         committer.finish();
     }
 
-    void convert(InputFile& in, const WriteBlock& write) {
-        converter_.convert(in.reader(), write, [&](std::uint64_t done) { progress_.update(done); });
+    // Each text in its own encoding, written back in it.
+    void convert(InputFile& in, const std::string& name, const WriteBlock& write) {
+        TextInput text(in, name == "-" ? "standard input" : name, line_.encoding);
+        StreamConverter& converter =
+            text.encoding() == TextEncoding::Utf8 ? utf8Converter_ : converter_;
+        converter.convert(text.reader(), write,
+                          [&](std::uint64_t done) { progress_.update(done); });
         progress_.finishFile(in.size());
     }
 
     void toStandardOutput(const std::string& name) {
         InputFile in = name == "-" ? InputFile::standardInput(name) : InputFile(name);
-        convert(in, [](std::string_view bytes) { WriteAllTo(STDOUT_FILENO, bytes); });
+        convert(in, name, [](std::string_view bytes) { WriteAllTo(STDOUT_FILENO, bytes); });
     }
 
     // The input is opened first, so a missing one leaves the folder alone; it is
@@ -122,13 +129,15 @@ private:
     std::unique_ptr<SafeFileWriter> intoFolder(const std::string& file) {
         InputFile in(file);
         auto out = std::make_unique<SafeFileWriter>(OutputPathFor(*line_.outputDir, file));
-        convert(in, [&](std::string_view bytes) { out->write(bytes); });
+        convert(in, file, [&](std::string_view bytes) { out->write(bytes); });
         return out;
     }
 
     const CommandLine& line_;
     CodeIndex index_;
     StreamConverter converter_;
+    Utf8CodeIndex utf8Index_;
+    StreamConverter utf8Converter_;
     ProgressLine progress_;
     bool failed_ = false;
 };

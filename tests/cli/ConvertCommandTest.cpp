@@ -275,3 +275,79 @@ TEST_F(ConvertCommandTest, FullDiskKeepsTheOldOutput) {
 }
 
 } // namespace
+
+// Each text is read in the encoding it is in, or in the one -e names, and its
+// conversion is written in it. The table of the tests is Windows-1251; a UTF-8
+// table serves as well.
+TEST_F(ConvertCommandTest, TextsInUtf8AndWindows1251) {
+    WriteFile(dir.file("utf8.txt"), "\xD0\xB0\xD0\x90 \xD1\x8F\n"); // "аА я"
+    WriteFile(dir.file("cp1251.txt"), "\xE0\xC0 \xFF\n");           // the same in Windows-1251
+    WriteFile(dir.file("marked.txt"), "\xEF\xBB\xBF\xD0\xB0");
+    WriteFile(dir.file("ascii.txt"), "plain\n");
+    WriteFile(dir.file("utf16.txt"), std::string("\xFF\xFE\x30\x04\x0A\x00", 6));
+    WriteFile(dir.file("utf8.tab"), "\xD0\xB0\r\n0430\r\n\xD0\x90\r\n0410\r\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"utf8.txt"}, "", 0, "&#x0430;&#x0410; \xD1\x8F\r\n", ""},
+        {{"cp1251.txt"}, "", 0, "&#x0430;&#x0410; \xFF\r\n", ""},
+        {{"-e", "auto", "utf8.txt"}, "", 0, "&#x0430;&#x0410; \xD1\x8F\r\n", ""},
+        {{"marked.txt"}, "", 0, "\xEF\xBB\xBF&#x0430;", ""},
+        {{"ascii.txt"}, "", 0, "plain\r\n", ""},
+        {{"-e", "utf-8", "ascii.txt"}, "", 0, "plain\r\n", ""},
+        // Read as Windows-1251, each byte of a UTF-8 letter is a character.
+        {{"-e", "cp1251", "utf8.txt"}, "", 0, "\xD0\xB0\xD0\x90 \xD1\x8F\r\n", ""},
+        {{"--encoding=cp1251", "cp1251.txt"}, "", 0, "&#x0430;&#x0410; \xFF\r\n", ""},
+        {{"-e", "utf-8", "cp1251.txt"},
+         "",
+         1,
+         "",
+         "sorvinta-convert: Invalid UTF-8 in cp1251.txt at byte 1.\n"},
+        {{"utf16.txt"},
+         "",
+         1,
+         "",
+         "sorvinta-convert: utf16.txt is UTF-16; save it as UTF-8 or Windows-1251.\n"},
+        {{}, "\xD0\xB0!", 0, "&#x0430;!", ""},
+        {{"-"}, "\xE0!", 0, "&#x0430;!", ""},
+        {{"-e", "utf-8", "-"},
+         "\xE0!",
+         1,
+         "",
+         "sorvinta-convert: Invalid UTF-8 in standard input at byte 1.\n"},
+        {{"-t", "utf8.tab", "cp1251.txt"}, "", 0, "&#x0430;&#x0410; \xFF\r\n", ""},
+        {{"-t", "utf8.tab", "utf8.txt"}, "", 0, "&#x0430;&#x0410; \xD1\x8F\r\n", ""},
+        {{"-e", "latin1", "utf8.txt"}, "", 2, "", "unknown encoding 'latin1'"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = ::testing::PrintToString(c.args);
+        const Outcome outcome = ::run(dir, {c.args, c.input, std::nullopt});
+        EXPECT_EQ(outcome.status, c.status) << shown;
+        EXPECT_EQ(outcome.out, c.out) << shown;
+        EXPECT_THAT(outcome.err, HasSubstr(c.err)) << shown;
+    }
+}
+
+// A text whose first 64 KiB are valid UTF-8 is read as UTF-8; an invalid byte
+// further on fails that file, and with -o its old output stays as it was.
+TEST_F(ConvertCommandTest, InvalidUtf8LaterFailsTheFile) {
+    std::string text;
+    while (text.size() < 100000)
+        text += "<p>\xD0\xB0 text</p>\r\n";
+    const std::size_t invalidAt = text.size() + 1;
+    text += "\xFF tail";
+    WriteFile(dir.file("late.txt"), text);
+    WriteFile(dir.file("fine.txt"), "\xD0\xB0");
+    fs::create_directories(dir.file("out"));
+    WriteFile(dir.file("out/late.txt"), "old output");
+    const Outcome outcome = run({"-o", "out", "late.txt", "fine.txt"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "sorvinta-convert: Invalid UTF-8 in late.txt at byte " +
+                               std::to_string(invalidAt) + ".\n");
+    EXPECT_EQ(ReadFile(dir.file("out/late.txt")), "old output");
+    EXPECT_EQ(ReadFile(dir.file("out/fine.txt")), "&#x0430;");
+    EXPECT_THAT(FolderEntries(dir.path() / "out"), ElementsAre("fine.txt", "late.txt"));
+}
