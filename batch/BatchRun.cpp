@@ -70,7 +70,7 @@ private:
 } // namespace
 
 BatchRun::BatchRun(BatchView& view, FileQueue& queue, const ConvTable& table)
-    : view_(view), queue_(queue), index_(table) {}
+    : view_(view), queue_(queue), index_(table), utf8Index_(table) {}
 
 void BatchRun::run(const std::string& folder) {
     CreateFolder(folder);
@@ -89,8 +89,11 @@ void BatchRun::run(const std::string& folder) {
 void BatchRun::DoMultiConvert(const std::string& folder) {
     FileBusyLook busy(view_);
     const std::string& head = queue_.head();
-    const Text source = LoadTextFile(head);
-    const Text result = ConvertText(source, index_, BatchBarProgress(view_));
+    // Each file in its own encoding, written back in it.
+    const LoadedText source = LoadTextFileIn(head);
+    const Text result = source.encoding == TextEncoding::Utf8
+                            ? ConvertUtf8Text(source.text, utf8Index_, BatchBarProgress(view_))
+                            : ConvertText(source.text, index_, BatchBarProgress(view_));
     SaveTextFile(OutputPathFor(folder, head), result);
     queue_.removeHead();
     busy.done();

@@ -3,14 +3,16 @@
 //
 //   RunBatch(view, queue, "/texts/Ready", table);
 //
-// Each file is read with LoadTextFile, converted with the table and written with
-// SaveTextFile, then leaves the queue. The window's editors take no part: the
+// Each file is read with LoadTextFileIn (in the encoding it is recognised as),
+// converted with the table and written in that encoding with SaveTextFile, then
+// leaves the queue. The window's editors take no part: the
 // texts live in the run alone.
 //
 // Failures propagate to the caller with their messages: "Unable to create
 // directory" for an empty folder text before anything is shown; "Cannot open
-// file <queued path>", "Cannot create file <output path>" or "Stream write error"
-// for a file. Before a file's error leaves the run, the view is put back at rest
+// file <queued path>", "<queued path> is UTF-16; ...", "Invalid UTF-8 in
+// <queued path> at byte N", "Cannot create file <output path>" or "Stream write
+// error" for a file. Before a file's error leaves the run, the view is put back at rest
 // (showFileFailed, then ShowHideLabels(false)); the failing file and every later
 // one stay queued, every earlier one has been written and removed, and no
 // completion message is shown.
@@ -19,6 +21,7 @@
 #include "BatchView.h"
 #include "Convert.h"
 #include "FileQueue.h"
+#include "Utf8Convert.h"
 
 #include <string>
 
@@ -38,6 +41,7 @@ private:
     BatchView& view_;
     FileQueue& queue_;
     CodeIndex index_;
+    Utf8CodeIndex utf8Index_;
     int total_ = 0; // what the total counter reads
 };
 

@@ -38,29 +38,47 @@ bool comesBackAsSet(std::string_view text) {
     return true;
 }
 
+// A UTF-8 text's lines, joined by CR LF.
+Text encodeUtf8Lines(QStringView text) {
+    QString lines = text.toString();
+    lines.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return lines.toUtf8().toStdString();
+}
+
 } // namespace
 
 Text Memo::text() const {
+    // The raw text keeps every character (toPlainText would turn a no-break
+    // space into a blank) and holds U+2029 between lines.
     if (!known_)
-        // The raw text keeps every character (toPlainText would turn a no-break
-        // space into a blank) and holds U+2029 between lines.
-        known_ = Cp1251::encodeLines(document()->toRawText());
+        known_ = encoding_ == TextEncoding::Utf8 ? encodeUtf8Lines(document()->toRawText())
+                                                 : Cp1251::encodeLines(document()->toRawText());
     return *known_;
 }
 
-bool Memo::holds(std::string_view text) const {
-    // A line break is one document character and two bytes, so the byte count
-    // of the present text is known without reading it.
-    const QTextDocument* doc = document();
-    const auto bytes = static_cast<std::size_t>(doc->characterCount() - 1 + doc->blockCount() - 1);
-    return bytes == text.size() && Memo::text() == text;
+bool Memo::holds(std::string_view text, TextEncoding encoding) const {
+    if (encoding != encoding_)
+        return false;
+    if (encoding_ == TextEncoding::Windows1251) {
+        // A line break is one document character and two bytes, so the byte
+        // count of the present text is known without reading it.
+        const QTextDocument* doc = document();
+        const auto bytes =
+            static_cast<std::size_t>(doc->characterCount() - 1 + doc->blockCount() - 1);
+        if (bytes != text.size())
+            return false;
+    }
+    return Memo::text() == text;
 }
 
-void Memo::setText(std::string_view text) {
-    if (holds(text))
+void Memo::setText(std::string_view text, TextEncoding encoding) {
+    if (holds(text, encoding))
         return;
+    encoding_ = encoding;
     // Qt splits the lines at every CR LF, so one break stays one block.
-    setPlainText(Cp1251::decode(text));
+    setPlainText(encoding == TextEncoding::Utf8
+                     ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                     : Cp1251::decode(text));
     if (comesBackAsSet(text))
         known_ = Text(text);
 }
@@ -76,28 +94,35 @@ QMimeData* Memo::createMimeDataFromSelection() const {
 void Memo::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || !source->hasText())
         return;
-    textCursor().insertText(Cp1251::restrict(source->text()));
+    textCursor().insertText(limited(source->text()));
     ensureCursorVisible();
 }
 
+QString Memo::limited(QStringView text) const {
+    return encoding_ == TextEncoding::Utf8 ? text.toString() : Cp1251::restrict(text);
+}
+
+bool Memo::holdsAll(QStringView text) const {
+    return encoding_ == TextEncoding::Utf8 || Cp1251::canHold(text);
+}
+
 void Memo::keyPressEvent(QKeyEvent* event) {
-    if (Cp1251::canHold(event->text())) {
+    if (holdsAll(event->text())) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    QKeyEvent limited(event->type(), event->key(), event->modifiers(),
-                      Cp1251::restrict(event->text()), event->isAutoRepeat(),
-                      static_cast<ushort>(event->count()));
-    QPlainTextEdit::keyPressEvent(&limited);
-    event->setAccepted(limited.isAccepted());
+    QKeyEvent restricted(event->type(), event->key(), event->modifiers(), limited(event->text()),
+                         event->isAutoRepeat(), static_cast<ushort>(event->count()));
+    QPlainTextEdit::keyPressEvent(&restricted);
+    event->setAccepted(restricted.isAccepted());
 }
 
 void Memo::inputMethodEvent(QInputMethodEvent* event) {
-    if (!Cp1251::canHold(event->commitString())) {
-        QInputMethodEvent limited(event->preeditString(), event->attributes());
-        limited.setCommitString(Cp1251::restrict(event->commitString()), event->replacementStart(),
-                                event->replacementLength());
-        QPlainTextEdit::inputMethodEvent(&limited);
+    if (!holdsAll(event->commitString())) {
+        QInputMethodEvent restricted(event->preeditString(), event->attributes());
+        restricted.setCommitString(limited(event->commitString()), event->replacementStart(),
+                                   event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&restricted);
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);

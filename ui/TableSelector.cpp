@@ -23,8 +23,11 @@ void TableSelector::loadTable() {
 void TableSelector::showTable() {
     QStringList items;
     items.reserve(static_cast<qsizetype>(table_.count()));
+    // The lines as the characters they are, in the table file's encoding.
     for (const std::string& line : table_.lines())
-        items.push_back(Cp1251::decode(line));
+        items.push_back(table_.encoding() == TextEncoding::Utf8
+                            ? QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))
+                            : Cp1251::decode(line));
     // Filling the list is not a choice of the user's, so it raises no change.
     clear();
     addItems(items);

@@ -16,6 +16,7 @@
 #include "StatusStrip.h"
 #include "TableSelector.h"
 #include "TextFile.h"
+#include "Utf8Convert.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -101,6 +102,8 @@ void TForm1::connectHandlers() {
     onClick(ToolButton14, &TForm1::ToolButton14Click);
 
     onItem(N17, &TForm1::N17Click);
+    onItem(N21, &TForm1::N21Click);
+    onItem(N22, &TForm1::N22Click);
     onItem(N1, &TForm1::N1Click);
     onItem(N2, &TForm1::N2Click);
     onItem(N3, &TForm1::N3Click);
@@ -167,10 +170,15 @@ void TForm1::ConvertSingleText() {
         StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
         ConvertingLook busy(Convert, ProgressBar);
         ProgressRedraw redraw(ProgressBar);
+        // A UTF-8 text is converted by its characters and stays UTF-8.
+        const TextEncoding encoding = Source->encoding();
+        const auto progress = [&](int percent) { redraw(percent); };
         converted =
-            ConvertText(Source->text(), Convertor->table(), [&](int percent) { redraw(percent); });
+            encoding == TextEncoding::Utf8
+                ? ConvertUtf8Text(Source->text(), Utf8CodeIndex(Convertor->table()), progress)
+                : ConvertText(Source->text(), Convertor->table(), progress);
         redraw.finish();
-        Dest->setText(converted);
+        Dest->setText(converted, encoding);
         StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
     }
 }
@@ -181,8 +189,26 @@ void TForm1::N17Click() {
     const std::optional<QString> chosen = seams_->openFile();
     if (!chosen)
         return;
-    Source->setText(LoadTextFile(LocalPath(*chosen)));
+    // In the encoding it is in; the save writes the conversion back in it.
+    const LoadedText loaded = LoadTextFileIn(LocalPath(*chosen));
+    Source->setText(loaded.text, loaded.encoding);
     StatusBar->setPanelText(1, *chosen);
+}
+
+void TForm1::openAgainIn(TextEncoding encoding) {
+    const QString current = StatusBar->panelText(1);
+    if (current.isEmpty())
+        return;
+    const LoadedText loaded = LoadTextFileIn(LocalPath(current), encoding);
+    Source->setText(loaded.text, loaded.encoding);
+}
+
+void TForm1::N21Click() {
+    openAgainIn(TextEncoding::Utf8);
+}
+
+void TForm1::N22Click() {
+    openAgainIn(TextEncoding::Windows1251);
 }
 
 void TForm1::N19Click() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BatchView.h"
+#include "Encoding.h"
 #include "FileQueue.h"
 
 #include <QElapsedTimer>
@@ -114,6 +115,8 @@ public:
     // Context menus.
     QMenu* SourceMenu;    // Source's context menu
     QAction* N17;         // "Открыть..."
+    QAction* N21;         // "Открыть заново как UTF-8"
+    QAction* N22;         // "Открыть заново как Windows-1251"
     QAction* N16;         // a separator line
     QAction* N1;          // "Вырезать"
     QAction* N2;          // "Копировать"
@@ -140,6 +143,8 @@ public:
     void FormShow();           // loads the table at the first show
     void ConvertClick();       // Convert, on either page
     void N17Click();           // Открыть...
+    void N21Click();           // Открыть заново как UTF-8
+    void N22Click();           // Открыть заново как Windows-1251
     void N19Click();           // Сохранить...
     void CopyBtnClick();       // Копировать перевод
     void StatusBarMouseDown(); // tells the open file
@@ -212,6 +217,9 @@ private:
     void pressDefaultButtonOnEnter(QWidget* control);
     void setKeyboardTabbing();
     void placeAtScreenCentre();
+
+    // Reads the current file (panel 1) again into Source in the encoding given.
+    void openAgainIn(TextEncoding encoding);
 
     // The convert command on the page "Несколько файлов".
     void RunBatch();

@@ -370,6 +370,8 @@ void TForm1::buildSourceMenu() {
     SourceMenu = new QMenu(this);
     SourceMenu->setObjectName("SourceMenu");
     N17 = addItem(SourceMenu, "N17", QStringLiteral("Открыть..."), Picture::Open);
+    N21 = addItem(SourceMenu, "N21", QStringLiteral("Открыть заново как UTF-8"));
+    N22 = addItem(SourceMenu, "N22", QStringLiteral("Открыть заново как Windows-1251"));
     N16 = addSeparator(SourceMenu, "N16");
     N1 = addItem(SourceMenu, "N1", QStringLiteral("&Вырезать"), Picture::Cut);
     N2 = addItem(SourceMenu, "N2", QStringLiteral("&Копировать"), Picture::Copy);
