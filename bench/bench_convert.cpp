@@ -1,6 +1,8 @@
 // Conversion speed: 64 MiB of Cyrillic-heavy text with the sample table,
 // beside a plain memcpy of the same output size.
 #include "Convert.h"
+#include "Encoding.h"
+#include "Utf8Convert.h"
 #include "SampleText.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +39,27 @@ void BM_ConvertText(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ConvertText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same text in UTF-8 (about 1.6 times the bytes), converted by character;
+// the rate is per byte of its UTF-8 input.
+const std::string& sampleUtf8Text() {
+    static const std::string text = Cp1251ToUtf8(sampleText());
+    return text;
+}
+
+void BM_ConvertUtf8Text(benchmark::State& state) {
+    const std::string& text = sampleUtf8Text();
+    const Utf8CodeIndex index(sampleTable());
+    int lastPercent = -1;
+    for (auto _ : state) {
+        Text out = ConvertUtf8Text(text, index, [&](int p) { lastPercent = p; });
+        benchmark::DoNotOptimize(out.data());
+        state.counters["output_MiB"] = static_cast<double>(out.size()) / (1 << 20);
+    }
+    benchmark::DoNotOptimize(lastPercent);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ConvertUtf8Text)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemcpyOfOutputSize(benchmark::State& state) {
     const std::size_t outputSize = CodeIndex(sampleTable()).convertedSize(sampleText());

@@ -111,10 +111,12 @@ private:
     // Each text in its own encoding, written back in it.
     void convert(InputFile& in, const std::string& name, const WriteBlock& write) {
         TextInput text(in, name == "-" ? "standard input" : name, line_.encoding);
-        StreamConverter& converter =
-            text.encoding() == TextEncoding::Utf8 ? utf8Converter_ : converter_;
-        converter.convert(text.reader(), write,
-                          [&](std::uint64_t done) { progress_.update(done); });
+        const bool utf8 = text.encoding() == TextEncoding::Utf8;
+        // An invalid byte of a UTF-8 text further on fails the file.
+        (utf8 ? utf8Converter_ : converter_)
+            .convert(
+                text.reader(), write, [&](std::uint64_t done) { progress_.update(done); },
+                utf8 ? &text.name() : nullptr);
         progress_.finishFile(in.size());
     }
 

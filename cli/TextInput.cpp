@@ -23,8 +23,6 @@ TextInput::TextInput(InputFile& in, std::string name, EncodingChoice choice)
             break;
         }
     }
-    if (encoding_ == TextEncoding::Utf8)
-        check_.emplace(name_);
 }
 
 // Reads the beginning of the text: RecognitionBytes of a file, the first block
@@ -44,7 +42,7 @@ std::size_t TextInput::readPrefix(bool pipe) {
 }
 
 ReadBlock TextInput::reader() {
-    if (!check_ && prefix_.empty())
+    if (prefix_.empty())
         return in_.reader();
     return [this](char* dst, std::size_t capacity) { return read(dst, capacity); };
 }
@@ -57,12 +55,6 @@ std::size_t TextInput::read(char* dst, std::size_t capacity) {
         served_ += got;
     } else {
         got = in_.read(dst, capacity);
-    }
-    if (check_) {
-        if (got == 0)
-            check_->finish();
-        else
-            check_->feed(std::string_view(dst, got));
     }
     return got;
 }

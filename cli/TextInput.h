@@ -26,8 +26,10 @@ public:
 
     TextEncoding encoding() const { return encoding_; }
 
-    // The input's bytes from the start; a UTF-8 text is checked as it is read
-    // and fails with "Invalid UTF-8 in <name> at byte N".
+    // The name the text's errors give it.
+    const std::string& name() const { return name_; }
+
+    // The input's bytes from the start.
     ReadBlock reader();
 
 private:
@@ -39,7 +41,6 @@ private:
     TextEncoding encoding_ = TextEncoding::Windows1251;
     std::string prefix_; // read to recognise the text, not yet served
     std::size_t served_ = 0;
-    std::optional<Utf8StreamCheck> check_;
 };
 
 } // namespace sorvinta::cli

@@ -1,7 +1,10 @@
 #include "Encoding.h"
 
+#include "ShortUtf8.h"
+
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace sorvinta {
 
@@ -123,9 +126,27 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 std::size_t FirstInvalidUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
     std::size_t at = 0;
-    while (at < bytes.size()) {
-        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+    while (at < n) {
+        // Runs of ASCII eight bytes at a time, then three characters of one or
+        // two bytes at a time without the full decoder.
+        while (at + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, p + at, sizeof w);
+            if ((w & 0x8080808080808080u) == 0) {
+                at += 8;
+                continue;
+            }
+            detail::ThreeShort three;
+            if (!detail::ThreeShortAt(w, three))
+                break;
+            at += three.length();
+        }
+        if (at >= n)
+            break;
+        if (p[at] < 0x80) {
             ++at;
             continue;
         }
@@ -255,7 +276,7 @@ void Utf8StreamCheck::fail(std::uint64_t position) const {
 }
 
 void Utf8StreamCheck::feed(std::string_view block) {
-    if (ended_)
+    if (ended_ || block.empty())
         return;
     if (const std::size_t nul = block.find('\0'); nul != std::string_view::npos) {
         block = block.substr(0, nul);

@@ -82,7 +82,9 @@ std::u32string DecodeCharacters(std::string_view bytes, TextEncoding encoding);
 // by the end of a block and go on in the next.
 class Utf8StreamCheck {
 public:
-    explicit Utf8StreamCheck(std::string name) : name_(std::move(name)) {}
+    // startsAt: the position in the whole stream of the first byte fed.
+    explicit Utf8StreamCheck(std::string name, std::uint64_t startsAt = 0)
+        : name_(std::move(name)), checked_(startsAt) {}
 
     // Throws "Invalid UTF-8 in <name> at byte N" at the first invalid byte.
     void feed(std::string_view block);
@@ -93,9 +95,9 @@ private:
     [[noreturn]] void fail(std::uint64_t position) const;
 
     std::string name_;
-    std::uint64_t checked_ = 0; // bytes of the stream before pending_
-    std::string pending_;       // the start of a sequence cut by a block's end
-    bool ended_ = false;        // a NUL was met
+    std::uint64_t checked_; // bytes of the stream before pending_
+    std::string pending_;   // the start of a sequence cut by a block's end
+    bool ended_ = false;    // a NUL was met
 };
 
 } // namespace sorvinta

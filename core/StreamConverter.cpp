@@ -181,7 +181,8 @@ StreamConverter::StreamConverter(const Utf8CodeIndex& index, StreamBlockSizes si
 }
 
 void StreamConverter::convert(const ReadBlock& read, const WriteBlock& write,
-                              const StreamProgress& progress) {
+                              const StreamProgress& progress, const std::string* invalidUtf8Name) {
+    invalidName_ = invalidUtf8Name;
     // The buffers live as long as the converter, and every output block comes
     // back to it, so a run over many small files costs no fresh memory per file.
     if (!input_)
@@ -206,11 +207,17 @@ void StreamConverter::convertInto(const ReadBlock& read, const StreamProgress& p
     std::uint64_t bytesRead = 0;
     atStart_ = true;
     carry_.clear();
+    rawBefore_ = 0;
+    lastGot_ = 0;
+    blockCarry_.clear();
     while (!normalizer.ended()) {
         const std::size_t got = read(input_.get(), sizes_.input);
         if (got == 0)
             break;
+        rawBefore_ = bytesRead;
+        lastGot_ = got;
         bytesRead += got;
+        blockCarry_ = carry_;
         normalized_ = carry_;
         carry_.clear();
         normalizer.feed(std::string_view(input_.get(), got), normalized_);
@@ -253,14 +260,28 @@ std::size_t StreamConverter::convertPart(std::string_view rest, OutputBlock& out
         end = index_->convertInto(rest.substr(0, take), dst);
     } else {
         const Utf8CodeIndex::Step step =
-            utf8_->convertInto(rest.substr(0, take), dst, !last || take < rest.size(), atStart_);
+            utf8_->convertInto(rest.substr(0, take), dst, !last || take < rest.size(), atStart_,
+                               UINT64_MAX, invalidName_ != nullptr);
         end = step.end;
         taken = step.consumed;
+        if (step.invalid)
+            failAtInvalidByte();
     }
     out.length = static_cast<std::size_t>(end - out.bytes.get());
     if (taken > 0)
         atStart_ = false;
     return taken;
+}
+
+// The converter met the invalid byte in the normalised text, whose positions
+// are not the file's; the raw bytes of the last block, after the sequence
+// carried into it, hold it too, and a plain check of them tells where.
+void StreamConverter::failAtInvalidByte() const {
+    Utf8StreamCheck check(*invalidName_, rawBefore_ - blockCarry_.size());
+    check.feed(blockCarry_);
+    check.feed(std::string_view(input_.get(), lastGot_));
+    check.finish();
+    throw InvalidUtf8(*invalidName_, rawBefore_ + 1); // not reached: the check found it
 }
 
 InputFile::InputFile(const std::string& path) : name_(path) {

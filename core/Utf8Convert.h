@@ -37,35 +37,36 @@ public:
     // The most bytes one byte of input can become.
     std::size_t longestPerByte() const { return longestPerByte_; }
 
-    // The length of the conversion of bytes; markAtStart: a byte-order mark at
-    // their start is the text's own and stays.
-    std::size_t convertedSize(std::string_view bytes, bool markAtStart) const;
+    // The number of characters of a text and the length of its conversion;
+    // markAtStart: a byte-order mark at the start is the text's own and stays.
+    struct Measure {
+        std::uint64_t characters = 0;
+        std::size_t convertedSize = 0;
+    };
+    Measure measure(std::string_view bytes, bool markAtStart) const;
 
-    // Writes the conversion of bytes at dst, which must have room for its size
-    // plus CodeIndex::Slack. When more input follows (more), a sequence cut by
-    // the end of bytes is left for the next call. Gives the bytes converted and
-    // the end of what was written.
+    // Writes the conversion of bytes, or of their first maxCharacters characters,
+    // at dst, which must have room for its size plus CodeIndex::Slack. When more
+    // input follows (more), a sequence cut by the end of bytes is left for the
+    // next call. With strict, an invalid byte is not copied but ends the step.
+    // Gives the bytes converted, the end of what was written, and whether the
+    // step ended at an invalid byte (bytes[consumed]).
     struct Step {
         std::size_t consumed;
         char* end;
+        bool invalid = false;
     };
-    Step convertInto(std::string_view bytes, char* dst, bool more, bool markAtStart) const;
+    Step convertInto(std::string_view bytes, char* dst, bool more, bool markAtStart,
+                     std::uint64_t maxCharacters = UINT64_MAX, bool strict = false) const;
 
 private:
-    // Up to eight output bytes in one word, written with one store.
-    struct Piece {
-        std::uint64_t bytes = 0;
-        std::uint8_t length = 0;
-    };
-
     void list(char32_t c, const std::string& code);
-    static Piece pieceOf(std::string_view bytes);
-    // The characters of U+0080..U+07FF, the two-byte sequences of Cyrillic texts.
-    static std::size_t twoByteSlot(char32_t c) { return c - 0x80; }
 
     std::unordered_map<char32_t, std::string> replacements_;
-    std::array<Piece, 128> ascii_{};
-    std::array<Piece, 0x800 - 0x80> twoByte_{};
+    // What U+0000..U+07FF (the one- and two-byte sequences, Cyrillic among
+    // them) become, padded to eight bytes, and how long that is.
+    std::array<std::uint64_t, 0x800> pieces_{};
+    std::array<std::uint32_t, 0x800> length_{};
     bool shortPieces_ = true; // every replacement fits a piece
     std::size_t longestPerByte_ = 1;
 };
@@ -78,22 +79,17 @@ inline Text ConvertUtf8Text(std::string_view text, const ConvTable& table) {
     return ConvertUtf8Text(text, Utf8CodeIndex(table), NoProgress{});
 }
 
-// The number of characters of a UTF-8 text: each valid sequence one, each byte
-// that is no part of one another.
-std::uint64_t CountUtf8Characters(std::string_view text);
-
-// The end of the first count characters of text from at.
-std::size_t AfterUtf8Characters(std::string_view text, std::size_t at, std::uint64_t count);
-
 template <class Progress>
 Text ConvertUtf8Text(std::string_view text, const Utf8CodeIndex& index, Progress&& progress) {
     Text result;
-    const std::uint64_t n = CountUtf8Characters(text);
+    const Utf8CodeIndex::Measure measure = index.measure(text, true);
+    const std::uint64_t n = measure.characters;
     if (n == 0)
         return result;
-    const std::size_t total = index.convertedSize(text, true);
-    result.resize(total + CodeIndex::Slack);
+    result.resize(measure.convertedSize + CodeIndex::Slack);
     char* dst = result.data();
+    // Characters come in runs that share one progress value; each run reports
+    // its value once per character and is then converted in one go.
     std::size_t at = 0;
     std::uint64_t k = 1;
     while (k <= n) {
@@ -101,12 +97,13 @@ Text ConvertUtf8Text(std::string_view text, const Utf8CodeIndex& index, Progress
         const std::uint64_t last = LastPositionWithPercent(percent, n);
         for (std::uint64_t i = k; i <= last; ++i)
             progress(percent);
-        const std::size_t end = AfterUtf8Characters(text, at, last - k + 1);
-        dst = index.convertInto(text.substr(at, end - at), dst, false, at == 0).end;
-        at = end;
+        const Utf8CodeIndex::Step step =
+            index.convertInto(text.substr(at), dst, false, at == 0, last - k + 1);
+        at += step.consumed;
+        dst = step.end;
         k = last + 1;
     }
-    result.resize(total);
+    result.resize(measure.convertedSize);
     return result;
 }
 

@@ -54,9 +54,11 @@ def fresh(path):
 
 
 def time_rows(rows, size, prepare):
-    """rows: (name, command, target); gives (name, median, peak) per row."""
+    """rows: (name, command, target[, input size]); gives (name, median, peak,
+    input size) per row."""
     results = []
-    for name, command, target in rows:
+    for row in rows:
+        name, command, target = row[:3]
         times, peaks = [], []
         for _ in range(RUNS):
             prepare(target)
@@ -66,7 +68,7 @@ def time_rows(rows, size, prepare):
                 sys.exit(f"{name}: exit status {status}")
             times.append(seconds)
             peaks.append(peak)
-        results.append((name, statistics.median(times), max(peaks)))
+        results.append((name, statistics.median(times), max(peaks), row[3] if len(row) > 3 else size))
         print(f"  timed {name}: {statistics.median(times):.3f} s", file=sys.stderr)
     return results
 
@@ -75,8 +77,8 @@ def print_table(title, results, size, reference):
     print(f"\n### {title}\n")
     print("| Tool | Median wall time | MB/s of input | Peak memory | Time / sorvinta-convert |")
     print("|---|---:|---:|---:|---:|")
-    base = dict((n, t) for n, t, _ in results)[reference]
-    for name, seconds, peak in results:
+    base = dict((n, t) for n, t, _, _ in results)[reference]
+    for name, seconds, peak, size in results:
         print(f"| {name} | {seconds:.3f} s | {size / 1e6 / seconds:.0f} | {peak / 1024:.0f} MB "
               f"| {seconds / base:.2f}× |")
 
@@ -129,6 +131,51 @@ def single_file():
                  "uconv-cb.wml", "uconv-tr.wml", "floor.wml", "cp.wml"):
         fresh(o(name))
     fresh(o("dir"))
+
+
+def decimal(data):
+    """Our hexadecimal references as the decimal ones xmlcharrefreplace writes."""
+    return re.sub(rb"&#x([0-9A-Fa-f]+);", lambda m: b"&#%d;" % int(m.group(1), 16), data)
+
+
+def utf8_file():
+    """The same text in UTF-8: sorvinta-convert beside Python's two ways."""
+    crlf = os.path.join(WORK, "crlf.wml")
+    utf8 = os.path.join(WORK, "crlf-utf8.wml")
+    if not os.path.exists(utf8):
+        with open(utf8, "wb") as f:
+            f.write(read(crlf).decode("cp1251", errors="surrogateescape").encode("utf-8"))
+    size = os.path.getsize(utf8)
+    o = lambda name: os.path.join(OUT, name)
+    rows = [
+        ("sorvinta-convert, UTF-8 (stdout)", f"{BIN} -q -t {TABLE} {utf8} > {o('sorvinta-u.wml')}",
+         o("sorvinta-u.wml")),
+        ("sorvinta-convert, the same text in Windows-1251 (stdout)",
+         f"{BIN} -q -t {TABLE} {crlf} > {o('sorvinta-w.wml')}", o("sorvinta-w.wml"),
+         os.path.getsize(crlf)),
+        ("Python str.translate, UTF-8", f"python3 {TOOLS}/python_translate_utf8.py {TABLE} "
+         f"{o('translate-u.wml')} {utf8}", o("translate-u.wml")),
+        ("Python xmlcharrefreplace, UTF-8 (decimal references)",
+         f"python3 {TOOLS}/python_xmlcharref.py {o('xmlref-u.wml')} {utf8}", o("xmlref-u.wml")),
+    ]
+    os.makedirs(OUT, exist_ok=True)
+    print("Checking the outputs of the UTF-8 file...", file=sys.stderr)
+    for name, command, target, *_ in rows:
+        fresh(target)
+        if run(command)[2] != 0:
+            sys.exit(f"{name} failed")
+    reference = read(o("sorvinta-u.wml"))
+    for name, _, target, *_ in rows[1:]:
+        data = read(target)
+        same = data == reference or ("xmlchar" in name and data == decimal(reference))
+        print(f"  {name}: {'same bytes' if same else 'DIFFERENT'}", file=sys.stderr)
+        if not same:
+            sys.exit(f"{name} differs from sorvinta-convert")
+    results = time_rows(rows, size, fresh)
+    print_table(f"The same text in UTF-8, {size / 1e6:.0f} MB (output {len(reference) / 1e6:.0f} MB)",
+                results, size, rows[0][0])
+    for _, _, target, *_ in rows:
+        fresh(target)
 
 
 def many_files():
@@ -201,6 +248,7 @@ def big_file():
 
 
 single_file()
+utf8_file()
 many_files()
 if os.environ.get("BIG") == "1":
     big_file()

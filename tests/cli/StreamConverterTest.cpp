@@ -79,6 +79,41 @@ TEST(StreamConverter, Utf8TextsGiveTheWholeTextConversionAtEverySplit) {
     }
 }
 
+// A strict UTF-8 conversion names the invalid byte by its place in the input,
+// though lone breaks before it grew the text, at every split of the input.
+TEST(StreamConverter, InvalidUtf8IsNamedByItsPlaceInTheInput) {
+    const ConvTable table({"\xD0\xB0", "0430"}, TextEncoding::Utf8);
+    const Utf8CodeIndex index(table);
+    const struct {
+        std::string text;
+        std::uint64_t position; // from 1; 0: valid
+    } cases[] = {
+        {"a\nb\rc\xD0\xB0\xFF", 8},
+        {"\n\n\n\n\xD0\xB0\xD0\x41", 7},
+        {"\xD0\xB0\r\n\xE2\x82", 5},                     // cut by the end
+        {std::string("\r\xD0\xB0\xE2\x82\0\xFF", 7), 4}, // cut by the NUL
+        {std::string("\r\xD0\xB0\0\xFF", 5), 0},         // nothing after the NUL counts
+        {"\xEF\xBB\xBF\n\xC0\xAF", 5},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t input = 1; input <= c.text.size(); ++input) {
+            const std::string name = "in.txt";
+            std::string failure;
+            try {
+                StreamConverter(index, {input, 64})
+                    .convert(
+                        readInPieces(c.text, input), [](std::string_view) {}, {}, &name);
+            } catch (const Error& error) {
+                failure = error.what();
+            }
+            EXPECT_EQ(failure, c.position == 0 ? std::string()
+                                               : "Invalid UTF-8 in in.txt at byte " +
+                                                     std::to_string(c.position))
+                << ::testing::PrintToString(c.text) << " in blocks of " << input;
+        }
+    }
+}
+
 TEST(StreamConverter, ShortReadsGiveTheSame) {
     const std::string text = "a\r\n\xE0\r\r\n\n&" + std::string(3000, '\xC0') + "\r";
     const std::string expected = ConvertText(NormalizeEditorText(text), sampleTable());

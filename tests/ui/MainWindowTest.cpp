@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -369,6 +370,99 @@ private slots:
             QCOMPARE(bytes(readFile(*seams->fileToSave)), bytes(expected));
         }
         QVERIFY(errors->messages.empty());
+    }
+
+    // UTF-8 texts -------------------------------------------------------------
+
+    // A UTF-8 file opens as its characters, converts by them and saves in UTF-8;
+    // a character Windows-1251 lacks survives, the mark at the start too.
+    void aUtf8FileOpensConvertsAndSavesInUtf8_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("nominal: Russian and more")
+            << QByteArray("\xd0\x9f\xd1\x80\xd0\xb8 \xc3\x9f \xe6\x97\xa5\n\xe2\x82\xac")
+            << QString::fromUtf8("При ß 日\n€")
+            << QByteArray("&#x041F;&#x0440;&#x0438; \xc3\x9f \xe6\x97\xa5\r\n&#x20AC;");
+        QTest::newRow("nominal: with the mark")
+            << QByteArray("\xef\xbb\xbf\xd1\x8f") << QString::fromUtf8("\uFEFFя")
+            << QByteArray("\xef\xbb\xbf&#x044F;");
+    }
+    void aUtf8FileOpensConvertsAndSavesInUtf8() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, saved);
+        start();
+        writeFile(dir->file("utf8.wml"), file.toStdString());
+        seams->fileToOpen = dir->file("utf8.wml");
+        form->N17Click();
+        QCOMPARE(form->Source->toPlainText(), shown);
+        QCOMPARE(panel(1), dir->file("utf8.wml"));
+        form->ConvertClick();
+        seams->fileToSave = dir->file("out.wml");
+        form->N19Click();
+        QCOMPARE(bytes(readFile(dir->file("out.wml"))), saved);
+        QVERIFY(errors->messages.empty());
+    }
+
+    // The same bytes read again in the other encoding, and back; a file that is
+    // no valid UTF-8 or that is UTF-16 is refused and changes nothing.
+    void aFileOpensAgainInTheEncodingChosen() {
+        start();
+        form->N21->trigger(); // no file yet: nothing happens
+        QCOMPARE(form->Source->toPlainText(), QString());
+        writeFile(dir->file("both.wml"), "\xd0\xb0");
+        seams->fileToOpen = dir->file("both.wml");
+        form->N17Click();
+        QCOMPARE(form->Source->toPlainText(), QString::fromUtf8("а"));
+        form->N22->trigger();
+        QCOMPARE(form->Source->toPlainText(), QString::fromUtf8("Р°"));
+        form->ConvertClick();
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("&#x0420;&#x00B0;"));
+        form->N21->trigger();
+        QCOMPARE(form->Source->toPlainText(), QString::fromUtf8("а"));
+        form->ConvertClick();
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("&#x0430;"));
+        QVERIFY(errors->messages.empty());
+
+        writeFile(dir->file("both.wml"), "\xe0\xe1");
+        form->N21->trigger();
+        writeFile(dir->file("utf16.wml"), std::string("\xff\xfe\x30\x04", 4));
+        seams->fileToOpen = dir->file("utf16.wml");
+        form->ToolButton1->click();
+        QCOMPARE(errors->messages,
+                 (std::vector<QString>{"Invalid UTF-8 in " + dir->file("both.wml") + " at byte 1.",
+                                       dir->file("utf16.wml") +
+                                           " is UTF-16; save it as UTF-8 or Windows-1251."}));
+        QCOMPARE(form->Source->toPlainText(), QString::fromUtf8("а"));
+        QCOMPARE(panel(1), dir->file("both.wml"));
+    }
+
+    // Typed text and a Windows-1251 file stay Windows-1251, as they always were.
+    void aClearedEditorTakesWindows1251Again() {
+        start();
+        writeFile(dir->file("utf8.wml"), "\xd0\xb0");
+        seams->fileToOpen = dir->file("utf8.wml");
+        form->N17Click();
+        QCOMPARE(form->Source->encoding(), TextEncoding::Utf8);
+        seams->answer = QMessageBox::Yes;
+        form->N20Click();
+        QCOMPARE(form->Source->encoding(), TextEncoding::Windows1251);
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("яß"));
+        QApplication::sendEvent(form->Source, &typed);
+        QCOMPARE(bytes(form->Source->text()), QByteArray("\xff?"));
+    }
+
+    void aUtf8TableIsShownAsItsCharacters() {
+        writeFile(dir->file("convtable.txt"),
+                  "\xef\xbb\xbf\xd0\xb0\r\n0430\r\n\xc3\x9f\r\n00DF\r\n");
+        start(false);
+        QCOMPARE(form->Convertor->count(), 4);
+        QCOMPARE(form->Convertor->itemText(0), QString::fromUtf8("а"));
+        QCOMPARE(form->Convertor->itemText(2), QString::fromUtf8("ß"));
+        form->Source->setText("\xe0");
+        form->ConvertClick();
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("&#x0430;"));
     }
 
     // Open, save, copy, the status bar -----------------------------------------

@@ -279,6 +279,21 @@ private slots:
 
     // The batch run --------------------------------------------------------------------
 
+    // Each file in its own encoding, its output in it too.
+    void runConvertsUtf8AndWindows1251FilesEachInItsEncoding() {
+        writeFile(dir->file("utf8.txt"), "\xd0\xb0\xc3\x9f\n");
+        start();
+        for (const char* name : {"utf8.txt", "b.txt"}) {
+            selectFile(name);
+            form->BitBtn1->click();
+        }
+        form->Folder->setText(path("out"));
+        form->Convert->click();
+        QVERIFY(errors->messages.empty());
+        QCOMPARE(readFile(path("out/utf8.txt")), std::string("&#x0430;\xc3\x9f\r\n"));
+        QCOMPARE(readFile(path("out/b.txt")), expectedOutput("b.txt"));
+    }
+
     void runConvertsTheQueueAndLeavesTheEditorsAlone() {
         start();
         for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
