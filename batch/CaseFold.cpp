@@ -1,5 +1,7 @@
 #include "CaseFold.h"
 
+#include "Encoding.h"
+
 #include <cstddef>
 
 namespace sorvinta {
@@ -103,47 +105,6 @@ char32_t FoldCyrillic(char32_t c) {
     return c;
 }
 
-bool IsContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
-}
-
-// Decodes the sequence starting at text[i]; gives its length, or 0 when the
-// byte there does not start a valid (shortest-form, non-surrogate) sequence.
-std::size_t DecodeOne(std::string_view text, std::size_t i, char32_t& out) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
-    if (lead < 0x80) {
-        out = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        out = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        out = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        out = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size() || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if (!IsContinuation(byte(k)))
-            return 0;
-        out = (out << 6) | (byte(k) & 0x3F);
-    }
-    return length;
-}
-
 } // namespace
 
 char32_t FoldCase(char32_t c) {
@@ -168,7 +129,7 @@ std::u32string FoldedKey(std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         char32_t c = 0;
-        const std::size_t length = DecodeOne(utf8, i, c);
+        const std::size_t length = DecodeUtf8(utf8, i, c);
         if (length == 0) {
             key.push_back(0xDC00 + static_cast<unsigned char>(utf8[i]));
             ++i;
