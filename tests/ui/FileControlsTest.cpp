@@ -3,6 +3,7 @@
 
 #include "Error.h"
 #include "FakeSeams.h"
+#include "FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,6 +202,43 @@ private slots:
         QCOMPARE(drives.currentText(), *longest);
         dirs.openDirectory(QDir::rootPath());
         QCOMPARE(drives.currentText(), QDir::rootPath());
+    }
+
+    // What a person reads of a name's bytes, and the bytes the hint spells out.
+    void namesAreShownAsTheyRead_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("nominal: ASCII") << QByteArray("/t/a.wml") << "/t/a.wml"
+                                        << "/t/a.wml";
+        QTest::newRow("nominal: UTF-8") << QByteArray("/t/\xd0\xb0.wml") << "/t/а.wml"
+                                        << "/t/а.wml";
+        QTest::newRow("nominal: Windows-1251")
+            << QByteArray("/t/\xe3\xeb\xe0\xe2\xed\xe0\xff.wml") << "/t/главная.wml"
+            << "/t/\\xE3\\xEB\\xE0\\xE2\\xED\\xE0\\xFF.wml";
+        QTest::newRow("nominal: each part read for itself")
+            << QByteArray("/\xd0\xb4/\xe0\xe1/\xd0\xb2") << "/д/аб/в"
+            << "/д/\\xE0\\xE1/в";
+        QTest::newRow("edge: 0x98, read by neither") << QByteArray("x\x98.wml") << "x\uFFFD.wml"
+                                                     << "x\\x98.wml";
+        QTest::newRow("edge: a backslash beside such bytes is spelt out too")
+            << QByteArray("a\\\xe0 b") << "a\\а b"
+            << "a\\x5C\\xE0 b";
+        QTest::newRow("robustness: an encoded surrogate is no UTF-8")
+            << QByteArray("\xed\xa0\x80") << "н\u00A0Ђ"
+            << "\\xED\\xA0\\x80";
+        QTest::newRow("robustness: an overlong form is no UTF-8") << QByteArray("\xc0\xaf") << "АЇ"
+                                                                  << "\\xC0\\xAF";
+        QTest::newRow("robustness: a cut sequence is no UTF-8") << QByteArray("\xd0") << "Р"
+                                                                << "\\xD0";
+    }
+    void namesAreShownAsTheyRead() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QFETCH(QString, escaped);
+        QCOMPARE(ShownPath(bytes.toStdString()), shown);
+        QCOMPARE(EscapedPath(bytes.toStdString()), escaped);
+        QCOMPARE(IsUtf8(bytes.toStdString()), shown == escaped);
     }
 
     // A drive that cannot be opened is reported, and the selector goes back to
