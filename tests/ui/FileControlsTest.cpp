@@ -32,8 +32,8 @@ private:
     // The entries after the path from the root down to the tree.
     QStringList subdirectories(const DirectoryListBox& dirs) const {
         const QStringList all = texts(dirs);
-        const int ancestors = QDir(dirs.directory()).absolutePath().count(QLatin1Char('/')) + 1;
-        return all.mid(dirs.directory() == QDir::rootPath() ? 1 : ancestors);
+        const int ancestors = dirs.shownDirectory().count(QLatin1Char('/')) + 1;
+        return all.mid(dirs.shownDirectory() == QDir::rootPath() ? 1 : ancestors);
     }
 
     static void doubleClick(QListWidget& list, const QString& text) {
@@ -67,11 +67,11 @@ private slots:
         QSignalSpy changed(&dirs, &DirectoryListBox::changed);
         dirs.setFileList(&files);
         const QString top = QDir(tree.path()).canonicalPath();
-        QCOMPARE(dirs.directory(), top);
+        QCOMPARE(dirs.shownDirectory(), top);
         QCOMPARE(texts(dirs).first(), QStringLiteral("/"));
         QCOMPARE(texts(dirs).mid(top.count(QLatin1Char('/'))),
                  QStringList({QDir(top).dirName(), "alpha", "Beta", "docs"}));
-        QCOMPARE(files.fileNames(), QStringList({"top.txt"}));
+        QCOMPARE(texts(files), QStringList({"top.txt"}));
         QCOMPARE(changed.count(), 0);
     }
 
@@ -80,14 +80,13 @@ private slots:
         FileListBox files;
         dirs.setFileList(&files);
         QStringList filesAtSignal;
-        connect(&dirs, &DirectoryListBox::changed, this,
-                [&] { filesAtSignal = files.fileNames(); });
+        connect(&dirs, &DirectoryListBox::changed, this, [&] { filesAtSignal = texts(files); });
         QSignalSpy changed(&dirs, &DirectoryListBox::changed);
 
         doubleClick(dirs, "docs");
         const QString docs = QDir(path("docs")).canonicalPath();
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(dirs.directory(), docs);
+        QCOMPARE(dirs.shownDirectory(), docs);
         QCOMPARE(QDir::currentPath(), docs);
         QCOMPARE(subdirectories(dirs), QStringList({"sub"}));
         QCOMPARE(filesAtSignal, QStringList({"A.txt", "b.txt", "c.wml"}));
@@ -95,15 +94,15 @@ private slots:
         // The directory already shown: no refill, no signal.
         touch(path("docs/d.txt"));
         doubleClick(dirs, "docs");
-        dirs.openDirectory(docs + "/");
+        dirs.openDirectory(LocalPath(docs + "/"));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(files.fileNames(), QStringList({"A.txt", "b.txt", "c.wml"}));
+        QCOMPARE(texts(files), QStringList({"A.txt", "b.txt", "c.wml"}));
         QFile::remove(path("docs/d.txt"));
 
         // An ancestor entry opens that ancestor.
         doubleClick(dirs, QDir(tree.path()).dirName());
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(files.fileNames(), QStringList({"top.txt"}));
+        QCOMPARE(texts(files), QStringList({"top.txt"}));
     }
 
     void enterOpensOnlyWhenTheWindowAllows() {
@@ -117,13 +116,13 @@ private slots:
         opens = true;
         QTest::keyClick(&dirs, Qt::Key_Return);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(QDir(dirs.directory()).dirName(), QStringLiteral("alpha"));
+        QCOMPARE(QDir(dirs.shownDirectory()).dirName(), QStringLiteral("alpha"));
     }
 
     void theRootKeepsItsSeparator() {
         DirectoryListBox dirs;
-        dirs.openDirectory(QDir::rootPath());
-        QCOMPARE(dirs.directory(), QStringLiteral("/"));
+        dirs.openDirectory("/");
+        QCOMPARE(dirs.directory(), "/");
         QCOMPARE(QDir::currentPath(), QStringLiteral("/"));
         QCOMPARE(texts(dirs).first(), QStringLiteral("/"));
         QVERIFY(texts(dirs).count(QStringLiteral("/")) == 1);
@@ -137,17 +136,17 @@ private slots:
         const QStringList before = texts(dirs);
         QSignalSpy changed(&dirs, &DirectoryListBox::changed);
         QVERIFY(QDir(path("brief")).removeRecursively());
-        const QString gone =
+        const std::string gone =
             DirectoryListBox::entryPath(dirs.findItems("brief", Qt::MatchExactly).first());
         try {
             dirs.openDirectory(gone);
             QFAIL("no error");
         } catch (const Error& error) {
-            QCOMPARE(QString::fromStdString(error.what()), "Cannot open directory " + gone);
+            QCOMPARE(error.what(), "Cannot open directory " + LocalPath(path("brief")));
         }
         QCOMPARE(texts(dirs), before);
         QCOMPARE(QDir::currentPath(), QDir(tree.path()).canonicalPath());
-        QCOMPARE(files.fileNames(), QStringList({"top.txt"}));
+        QCOMPARE(texts(files), QStringList({"top.txt"}));
         QCOMPARE(changed.count(), 0);
     }
 
@@ -159,7 +158,7 @@ private slots:
         QCOMPARE(roots.first(), QStringLiteral("/"));
         QCOMPARE(roots.count(roots.first()), 1);
         QCOMPARE(drives.count(), roots.size());
-        QVERIFY(dirs.directory().startsWith(drives.currentText()));
+        QVERIFY(dirs.shownDirectory().startsWith(drives.currentText()));
         QVERIFY(!drives.isEditable());
     }
 
@@ -198,9 +197,9 @@ private slots:
         DirectoryListBox dirs;
         DriveComboBox drives;
         drives.setDirList(&dirs);
-        dirs.openDirectory(*longest);
+        dirs.openDirectory(LocalPath(*longest));
         QCOMPARE(drives.currentText(), *longest);
-        dirs.openDirectory(QDir::rootPath());
+        dirs.openDirectory("/");
         QCOMPARE(drives.currentText(), QDir::rootPath());
     }
 
@@ -255,7 +254,7 @@ private slots:
         QCOMPARE(errors.messages,
                  std::vector<QString>{"Cannot open directory " + path("gone") + "."});
         QCOMPARE(drives.currentIndex(), before);
-        QCOMPARE(dirs.directory(), tree.path());
+        QCOMPARE(dirs.shownDirectory(), tree.path());
     }
 };
 

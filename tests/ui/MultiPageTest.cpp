@@ -138,9 +138,9 @@ private slots:
 
     void startsInTheCurrentDirectoryWithAnEmptyFolder() {
         start();
-        QCOMPARE(form->DirectoryListBox1->directory(), dir->path());
+        QCOMPARE(form->DirectoryListBox1->shownDirectory(), dir->path());
         QCOMPARE(form->FileListBox1->fileNames(),
-                 QStringList({"a.txt", "b.txt", "c.txt", "convtable.txt"}));
+                 (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "convtable.txt"}));
         QCOMPARE(form->Folder->text(), QString());
         for (QWidget* control : {static_cast<QWidget*>(form->DriveComboBox1),
                                  static_cast<QWidget*>(form->DirectoryListBox1)})
@@ -161,7 +161,7 @@ private slots:
             toRoot ? form->DirectoryListBox1->item(0) : itemNamed(form->DirectoryListBox1, "sub");
         doubleClick(form->DirectoryListBox1, entry);
         const QString expected = toRoot ? QString("/") : path("sub");
-        QCOMPARE(form->DirectoryListBox1->directory(), expected);
+        QCOMPARE(form->DirectoryListBox1->shownDirectory(), expected);
         QCOMPARE(QDir::currentPath(), expected);
         QCOMPARE(form->Folder->text(), toRoot ? QString("/Ready") : path("sub/Ready"));
         QVERIFY(errors->messages.empty());
@@ -171,7 +171,7 @@ private slots:
         start();
         form->Folder->setText("typed");
         QSignalSpy changed(form->DirectoryListBox1, &DirectoryListBox::changed);
-        form->DirectoryListBox1->openDirectory(dir->path());
+        form->DirectoryListBox1->openDirectory(LocalPath(dir->path()));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(form->Folder->text(), QString("typed"));
     }
@@ -248,7 +248,7 @@ private slots:
         for (const QString& name : queue)
             expected << path(name);
         QCOMPARE(queued(), expected);
-        QCOMPARE(form->DirectoryListBox1->directory(), dir->path()); // nothing opened
+        QCOMPARE(form->DirectoryListBox1->shownDirectory(), dir->path()); // nothing opened
     }
 
     void addingAndRemoving() {

@@ -315,7 +315,7 @@ private slots:
         QVERIFY(QDir(dir->path()).mkpath("one/two/sub"));
         DirectoryListBox dirs;
         dirs.resize(300, 400);
-        dirs.openDirectory(dir->file("one/two"));
+        dirs.openDirectory(LocalPath(dir->file("one/two")));
         dirs.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dirs));
         dirs.clearSelection();
