@@ -69,9 +69,8 @@ public:
 class RecordedErrors {
 public:
     RecordedErrors() {
-        previous_ = SetErrorReporter([this](const std::string& message) {
-            messages.push_back(QString::fromStdString(ErrorReportText(message)));
-        });
+        previous_ = SetErrorReporter(
+            [this](const std::string& message) { messages.push_back(ShownErrorReport(message)); });
     }
     ~RecordedErrors() { SetErrorReporter(std::move(previous_)); }
     RecordedErrors(const RecordedErrors&) = delete;
