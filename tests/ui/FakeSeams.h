@@ -88,7 +88,12 @@ public:
     CurrentTempDir() : saved_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir_.path().toStdString());
     }
-    ~CurrentTempDir() { std::filesystem::current_path(saved_); }
+    // QTemporaryDir cannot see names that are not UTF-8, so they are removed first.
+    ~CurrentTempDir() {
+        std::filesystem::current_path(saved_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_.path().toStdString(), ignored);
+    }
     CurrentTempDir(const CurrentTempDir&) = delete;
     CurrentTempDir& operator=(const CurrentTempDir&) = delete;
 
