@@ -1,5 +1,7 @@
 #include "ErrorReport.h"
 
+#include "FileNames.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -8,8 +10,8 @@ namespace sorvinta {
 namespace {
 
 void showMessageBox(const std::string& message) {
-    QMessageBox::critical(QApplication::activeWindow(), ApplicationTitle,
-                          QString::fromStdString(ErrorReportText(message)), QMessageBox::Ok);
+    QMessageBox::critical(QApplication::activeWindow(), ApplicationTitle, ShownErrorReport(message),
+                          QMessageBox::Ok);
 }
 
 ErrorReporter& reporter() {
@@ -18,6 +20,10 @@ ErrorReporter& reporter() {
 }
 
 } // namespace
+
+QString ShownErrorReport(const std::string& message) {
+    return ShownPath(ErrorReportText(message));
+}
 
 void ReportError(const std::string& message) {
     if (reporter())

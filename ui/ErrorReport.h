@@ -22,6 +22,10 @@ inline const QString ApplicationTitle = QStringLiteral("Сорвинта");
 // "Сорвинта", critical icon, OK. Tests put a recorder in its place.
 void ReportError(const std::string& message);
 
+// The text the report shows: ErrorReportText, with the path in it shown as the
+// lists show it (ShownPath), so a name in Windows-1251 reads as it is listed.
+QString ShownErrorReport(const std::string& message);
+
 using ErrorReporter = std::function<void(const std::string& message)>;
 // Replaces what ReportError does; an empty function brings back the message box.
 // Gives the reporter that was in place.

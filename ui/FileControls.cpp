@@ -2,7 +2,9 @@
 
 #include "Error.h"
 #include "ErrorReport.h"
+#include "FileNames.h"
 #include "Pictures.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,10 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace sorvinta {
 
@@ -45,30 +51,89 @@ private:
     }
 };
 
-// Names sorted as a list box sorts them: by name, case ignored.
-constexpr QDir::SortFlags ByName = QDir::Name | QDir::IgnoreCase;
+// The kinds of entries a folder is listed for.
+enum class Listed { Folders, Files };
 
-QString CleanAbsolute(const QString& path) {
-    return QDir::cleanPath(QDir(path).absolutePath());
+// A folder's entries as bytes: the subfolders, or the plain files (links
+// followed); hidden ones, whose names start with ".", left out. A folder that
+// cannot be read lists nothing.
+std::vector<std::string> ListFolder(const std::string& folder, Listed kind) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        std::error_code unknown;
+        const bool wanted = kind == Listed::Folders ? entry->is_directory(unknown)
+                                                    : entry->is_regular_file(unknown);
+        if (wanted && !name.starts_with('.'))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// Names sorted as a list box sorts them: by the name shown, case ignored; names
+// shown alike keep an order of their own, by their bytes.
+void SortByShownName(std::vector<std::string>& names) {
+    std::vector<std::pair<QString, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names)
+        keyed.emplace_back(ShownPath(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const int order = QString::compare(a.first, b.first, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    names.clear();
+    for (auto& [shown, name] : keyed)
+        names.push_back(std::move(name));
+}
+
+std::vector<std::string> SortedEntries(const std::string& folder, Listed kind) {
+    std::vector<std::string> names = ListFolder(folder, kind);
+    SortByShownName(names);
+    return names;
+}
+
+// The path made absolute and clean, without "." and ".." parts, doubled "/"
+// or a "/" at the end (but for the root itself); symbolic links are kept.
+// Empty when there is no current directory to make it absolute with.
+std::string CleanAbsolute(const std::string& path) {
+    std::error_code error;
+    std::string clean = std::filesystem::absolute(path, error).lexically_normal().string();
+    while (clean.size() > 1 && clean.back() == '/')
+        clean.pop_back();
+    return clean;
+}
+
+// The process's current directory; the root when it has none (it was removed).
+std::string CurrentDirectory() {
+    const std::string current = CleanAbsolute(".");
+    return current.empty() ? std::string("/") : current;
+}
+
+// The parent of an absolute, clean directory; the root is its own.
+std::string ParentOf(const std::string& directory) {
+    const std::size_t slash = directory.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : directory.substr(0, slash);
 }
 
 // The ancestors of an absolute, clean directory, root first: "/home/user" gives
 // ("/", "/home", "/home/user").
-QStringList PathFromRoot(const QString& directory) {
-    QStringList paths{directory};
-    for (QString path = directory;;) {
-        const QString parent = QFileInfo(path).path();
-        if (parent == path)
-            break;
-        paths.prepend(parent);
-        path = parent;
-    }
+std::vector<std::string> PathFromRoot(const std::string& directory) {
+    std::vector<std::string> paths{directory};
+    while (paths.front() != "/")
+        paths.insert(paths.begin(), ParentOf(paths.front()));
     return paths;
 }
 
-QString EntryName(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    return name.isEmpty() ? path : name; // the root has no name of its own
+std::string EntryName(const std::string& path) {
+    const std::string name = ExtractFileName(path);
+    return name.empty() ? path : name; // the root has no name of its own
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    return folder == "/" ? folder + name : folder + "/" + name;
 }
 
 bool IsPathInside(const QString& path, const QString& root) {
@@ -93,21 +158,25 @@ std::string LocalPath(const QString& path) {
 }
 
 QString FromLocalPath(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return ShownPath(path);
 }
 
 // ---- DirectoryListBox ----
 
 DirectoryListBox::DirectoryListBox(QWidget* parent)
-    : QListWidget(parent), directory_(CleanAbsolute(QDir::currentPath())) {
+    : QListWidget(parent), directory_(CurrentDirectory()) {
     setFocusPolicy(Qt::ClickFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new IndentedDelegate(this));
     fill();
 }
 
-QString DirectoryListBox::entryPath(const QListWidgetItem* item) {
-    return item->data(PathRole).toString();
+QString DirectoryListBox::shownDirectory() const {
+    return ShownPath(directory_);
+}
+
+std::string DirectoryListBox::entryPath(const QListWidgetItem* item) {
+    return item->data(PathRole).toByteArray().toStdString();
 }
 
 void DirectoryListBox::setFileList(FileListBox* files) {
@@ -116,12 +185,13 @@ void DirectoryListBox::setFileList(FileListBox* files) {
         files_->setDirectory(directory_);
 }
 
-void DirectoryListBox::openDirectory(const QString& path) {
-    const QString target = CleanAbsolute(path);
+void DirectoryListBox::openDirectory(const std::string& path) {
+    const std::string target = CleanAbsolute(path);
     if (target == directory_)
         return;
-    if (!QFileInfo(target).isDir() || !QDir::setCurrent(target))
-        throw Error("Cannot open directory " + LocalPath(target));
+    std::error_code error;
+    if (!std::filesystem::is_directory(target, error) || ::chdir(target.c_str()) != 0)
+        throw Error("Cannot open directory " + target);
     directory_ = target;
     fill();
     if (files_ != nullptr)
@@ -129,23 +199,23 @@ void DirectoryListBox::openDirectory(const QString& path) {
     emit changed();
 }
 
+// Each entry shows the last part of its path and keeps the whole path's bytes.
 void DirectoryListBox::fill() {
     clear();
     const QIcon open = PictureIcon(Picture::FolderOpen);
     const QIcon closed = PictureIcon(Picture::FolderClosed);
-    const QStringList ancestors = PathFromRoot(directory_);
-    for (int depth = 0; depth < ancestors.size(); ++depth) {
-        auto* item = new QListWidgetItem(open, EntryName(ancestors[depth]), this);
-        item->setData(PathRole, ancestors[depth]);
-        item->setData(DepthRole, depth);
-    }
+    const auto add = [this](const QIcon& icon, const std::string& path, std::size_t depth) {
+        auto* item = new QListWidgetItem(icon, QString(), this);
+        ShowPathOn(item, EntryName(path), font());
+        item->setData(PathRole, QByteArray::fromStdString(path));
+        item->setData(DepthRole, static_cast<int>(depth));
+    };
+    const std::vector<std::string> ancestors = PathFromRoot(directory_);
+    for (std::size_t depth = 0; depth < ancestors.size(); ++depth)
+        add(open, ancestors[depth], depth);
     setCurrentRow(count() - 1);
-    const QDir dir(directory_);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, ByName)) {
-        auto* item = new QListWidgetItem(closed, name, this);
-        item->setData(PathRole, dir.filePath(name));
-        item->setData(DepthRole, static_cast<int>(ancestors.size()));
-    }
+    for (const std::string& name : SortedEntries(directory_, Listed::Folders))
+        add(closed, PathInFolder(directory_, name), ancestors.size());
 }
 
 void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -172,24 +242,26 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-void FileListBox::setDirectory(const QString& directory) {
+void FileListBox::setDirectory(const std::string& directory) {
     if (directory == directory_)
         return;
     directory_ = directory;
     clear();
-    addItems(QDir(directory_).entryList(QDir::Files, ByName));
+    for (const std::string& name : SortedEntries(directory_, Listed::Files))
+        ShowPathOn(new QListWidgetItem(this), name, font());
 }
 
-QStringList FileListBox::fileNames() const {
-    QStringList names;
+std::vector<std::string> FileListBox::fileNames() const {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count()));
     for (int row = 0; row < count(); ++row)
-        names << item(row)->text();
+        names.push_back(PathOn(item(row)));
     return names;
 }
 
-QString FileListBox::selectedFileName() const {
+std::string FileListBox::selectedFileName() const {
     const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return selected.isEmpty() ? std::string() : PathOn(selected.first());
 }
 
 // ---- DriveComboBox ----
@@ -232,7 +304,7 @@ void DriveComboBox::driveChosen(int index) {
     if (index == shown_ || dirs_ == nullptr)
         return;
     try {
-        dirs_->openDirectory(itemText(index));
+        dirs_->openDirectory(LocalPath(itemText(index)));
     } catch (...) {
         setCurrentIndex(shown_); // the drive stays the one the directory list is on
         throw;
@@ -243,7 +315,7 @@ void DriveComboBox::followDirectory() {
     QStringList roots;
     for (int i = 0; i < count(); ++i)
         roots << itemText(i);
-    shown_ = LongestRootHolding(dirs_->directory(), roots);
+    shown_ = LongestRootHolding(dirs_->shownDirectory(), roots);
     setCurrentIndex(shown_);
 }
 

@@ -8,7 +8,9 @@
 //   dirs->setFileList(files);
 //   connect(dirs, &DirectoryListBox::changed, ...);  // after a directory was opened
 //
-// Every entry is a plain list item whose text is the name the user sees.
+// The controls work on the names' bytes, as the file system holds them: each
+// entry keeps its name's bytes behind the text shown (FileNames.h), so that a
+// name in Windows-1251 is listed, opened and queued like any other.
 #pragma once
 
 #include <QComboBox>
@@ -18,11 +20,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sorvinta {
 
-// A path as the file system's bytes, and back (UTF-8 on this platform).
+// A path given as text (typed, or from Qt's dialogs) as the file system's bytes:
+// UTF-8 on this platform.
 std::string LocalPath(const QString& path);
+// A path's bytes as a person sees them (ShownPath): not every path comes back
+// from this through LocalPath, so bytes that matter are kept, not this text.
 QString FromLocalPath(const std::string& path);
 
 class FileListBox;
@@ -42,8 +48,10 @@ public:
     // Starts in the process's current directory, without a changed() signal.
     explicit DirectoryListBox(QWidget* parent = nullptr);
 
-    // The root with its separator ("/"), any other directory without one ("/home").
-    QString directory() const { return directory_; }
+    // The root with its separator ("/"), any other directory without one ("/home"):
+    // the bytes, and as shown.
+    const std::string& directory() const { return directory_; }
+    QString shownDirectory() const;
 
     // The file list that shows this list's directory; it is pointed there at once.
     void setFileList(FileListBox* files);
@@ -56,10 +64,10 @@ public:
     // list is refilled, then changed() is emitted. The directory already shown
     // changes nothing. Throws sorvinta::Error "Cannot open directory <path>"
     // when it cannot be entered, and then leaves everything as it was.
-    void openDirectory(const QString& path);
+    void openDirectory(const std::string& path);
 
     // The directory an entry stands for.
-    static QString entryPath(const QListWidgetItem* item);
+    static std::string entryPath(const QListWidgetItem* item);
 
 signals:
     void changed();
@@ -71,7 +79,7 @@ protected:
 private:
     void fill();
 
-    QString directory_;
+    std::string directory_;
     FileListBox* files_ = nullptr;
     std::function<bool()> enterOpens_;
 };
@@ -83,15 +91,15 @@ class FileListBox : public QListWidget {
 public:
     explicit FileListBox(QWidget* parent = nullptr);
 
-    QString directory() const { return directory_; }
-    void setDirectory(const QString& directory);
+    const std::string& directory() const { return directory_; }
+    void setDirectory(const std::string& directory);
 
-    // The names in list order, and the selected one (empty for none).
-    QStringList fileNames() const;
-    QString selectedFileName() const;
+    // The names' bytes in list order, and the selected one's (empty for none).
+    std::vector<std::string> fileNames() const;
+    std::string selectedFileName() const;
 
 private:
-    QString directory_;
+    std::string directory_;
 };
 
 // The drive selector: the roots of the mounted volumes, "/" first. Choosing one

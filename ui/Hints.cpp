@@ -1,5 +1,6 @@
 #include "Hints.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
@@ -34,6 +35,17 @@ QString HintUnder(const QWidget* control) {
     return {};
 }
 
+QString HintUnder(const QWidget* control, const QPoint& pos) {
+    const auto* view =
+        control ? qobject_cast<const QAbstractItemView*>(control->parentWidget()) : nullptr;
+    if (view != nullptr && view->viewport() == control) {
+        const QString hint = view->indexAt(control->mapFromGlobal(pos)).data(HintRole).toString();
+        if (!hint.isEmpty())
+            return hint;
+    }
+    return HintUnder(control);
+}
+
 HintDisplay::HintDisplay(std::function<void(const QString&)> write, QObject* parent)
     : QObject(parent), write_(std::move(write)) {
     qApp->installEventFilter(this);
@@ -44,7 +56,7 @@ HintDisplay::~HintDisplay() {
 }
 
 void HintDisplay::pointAt(const QWidget* control) {
-    const QString hint = HintUnder(control);
+    const QString hint = HintUnder(control, QCursor::pos());
     if (hint == lastFound_)
         return;
     lastFound_ = hint;

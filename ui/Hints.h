@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,14 @@ QString HintOf(const QWidget* control);
 // The hint for the control under the pointer: its own, or else its parent's and
 // so on up to its window; empty when none of them has one (or for no control).
 QString HintUnder(const QWidget* control);
+
+// An entry of a list or other item view may carry a hint of its own in this
+// role; pointed at, it is found before its view's.
+constexpr int HintRole = Qt::UserRole + 10;
+
+// The same, with the pointer at pos (global): over an entry of an item view
+// that has a hint of its own, that hint.
+QString HintUnder(const QWidget* control, const QPoint& pos);
 
 // Follows the pointer over the program's windows. Each time the control under it
 // may have changed, the hint found is written, but only when it differs from the

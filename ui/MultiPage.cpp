@@ -6,6 +6,7 @@
 #include "ErrorReport.h"
 #include "EventHook.h"
 #include "FileControls.h"
+#include "FileNames.h"
 #include "ProgressRedraw.h"
 #include "QueueMirror.h"
 #include "ScrollWidthList.h"
@@ -106,26 +107,22 @@ void TForm1::pressDefaultButtonOnEnter(QWidget* control) {
 
 // The queue ---------------------------------------------------------------------
 
+// The queue takes the names' bytes, whatever they read as.
 void TForm1::FileListBox1DblClick() {
-    const QString name = FileListBox1->selectedFileName();
-    if (name.isEmpty())
+    const std::string name = FileListBox1->selectedFileName();
+    if (name.empty())
         return;
-    queue_.add(FullPathOf(LocalPath(DirectoryListBox1->directory()), LocalPath(name)));
+    queue_.add(FullPathOf(DirectoryListBox1->directory(), name));
 }
 
 void TForm1::BitBtn1Click() {
-    if (!FileListBox1->selectedFileName().isEmpty())
+    if (!FileListBox1->selectedFileName().empty())
         FileListBox1DblClick();
 }
 
 void TForm1::BitBtn3Click() {
-    std::vector<std::string> names;
-    const QStringList listed = FileListBox1->fileNames();
-    names.reserve(static_cast<std::size_t>(listed.size()));
-    for (const QString& name : listed)
-        names.push_back(LocalPath(name));
     QueueMirror::Gathered gathered(*queueMirror_);
-    queue_.addAll(LocalPath(DirectoryListBox1->directory()), names);
+    queue_.addAll(DirectoryListBox1->directory(), FileListBox1->fileNames());
 }
 
 void TForm1::ListBox1DblClick() {
@@ -154,15 +151,16 @@ void TForm1::ListBox1Enter() {
 
 // The output folder -----------------------------------------------------------------
 
+// The field shows the folder as the lists do and keeps its bytes for the run.
 void TForm1::DirectoryListBox1Change() {
-    QString folder = DirectoryListBox1->directory();
-    if (folder.isEmpty()) {
-        Folder->setText(folder);
+    std::string folder = DirectoryListBox1->directory();
+    if (folder.empty()) {
+        ShowPathIn(Folder, folder);
         return;
     }
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    Folder->setText(folder + QStringLiteral("Ready"));
+    if (!folder.ends_with('/'))
+        folder += '/';
+    ShowPathIn(Folder, folder + "Ready");
 }
 
 void TForm1::SpeedButton1Click() {
@@ -177,7 +175,7 @@ void TForm1::SpeedButton1Click() {
 // The files are read and converted in plain texts of the run, so the editors
 // keep their texts whatever happens; an error goes on to the error report.
 void TForm1::RunBatch() {
-    sorvinta::RunBatch(*this, queue_, LocalPath(Folder->text()), Convertor->table());
+    sorvinta::RunBatch(*this, queue_, PathIn(Folder), Convertor->table());
 }
 
 // While the indicators show, the batch bar is drawn at most once per screen frame.

@@ -1,6 +1,6 @@
 #include "QueueMirror.h"
 
-#include "FileControls.h"
+#include "FileNames.h"
 
 #include <QListWidget>
 
@@ -8,9 +8,9 @@ namespace sorvinta {
 
 void QueueMirror::entryAppended(const std::string& path) {
     if (gathering_)
-        gathered_ << FromLocalPath(path);
+        gathered_.push_back(path);
     else
-        addItems({FromLocalPath(path)});
+        addItems({path});
 }
 
 void QueueMirror::entryRemoved(std::size_t index) {
@@ -25,14 +25,16 @@ void QueueMirror::entriesCleared() {
 
 // Every entry is a full row of one height, so that laying the list out (before
 // each paint of a batch run) costs no measuring of its texts.
-void QueueMirror::addItems(const QStringList& paths) {
+void QueueMirror::addItems(const std::vector<std::string>& paths) {
     if (rowHeight_ == 0) {
         list_->addItem(QStringLiteral("X"));
         rowHeight_ = list_->sizeHintForRow(0);
         delete list_->takeItem(0);
     }
-    for (const QString& path : paths) {
-        auto* item = new QListWidgetItem(path);
+    const QFont font = list_->font();
+    for (const std::string& path : paths) {
+        auto* item = new QListWidgetItem;
+        ShowPathOn(item, path, font);
         item->setSizeHint(QSize(RowWidth, rowHeight_));
         list_->addItem(item);
     }
@@ -40,7 +42,7 @@ void QueueMirror::addItems(const QStringList& paths) {
 
 void QueueMirror::showGathered() {
     gathering_ = false;
-    if (!gathered_.isEmpty())
+    if (!gathered_.empty())
         addItems(gathered_);
     gathered_.clear();
 }

@@ -9,7 +9,8 @@
 
 #include "FileQueue.h"
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 class QListWidget;
 
@@ -41,11 +42,11 @@ private:
     static constexpr int RowWidth = 16384;
 
     void showGathered();
-    void addItems(const QStringList& paths);
+    void addItems(const std::vector<std::string>& paths);
 
     QListWidget* list_;
     bool gathering_ = false;
-    QStringList gathered_;
+    std::vector<std::string> gathered_;
     int rowHeight_ = 0;
 };
 

@@ -93,7 +93,7 @@ int main(int argc, char* argv[]) {
     form.PageControl1->setCurrentIndex(0);
     QApplication::processEvents();
 
-    const double listing = timed([&] { form.DirectoryListBox1->openDirectory(many); });
+    const double listing = timed([&] { form.DirectoryListBox1->openDirectory(LocalPath(many)); });
     const double addAll = timed([&] {
         form.BitBtn3Click();
         QApplication::processEvents(); // the queue's list laid out and painted
@@ -102,7 +102,7 @@ int main(int argc, char* argv[]) {
     std::printf("add all %d files             %7.3f s (goal < 0.5 s)\n", addFiles, addAll);
     form.BitBtn4Click();
 
-    form.DirectoryListBox1->openDirectory(batch);
+    form.DirectoryListBox1->openDirectory(LocalPath(batch));
     // Two rounds of each, every one into a folder of its own, so that each creates
     // its files anew, and each after a sync, so that none pays for another's writes.
     double plain = 1e9, window = 1e9;

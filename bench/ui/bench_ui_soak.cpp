@@ -98,7 +98,7 @@ int main(int argc, char* argv[]) {
     std::printf("memory with the editors emptied %8.1f MB\n", residentMegabytes());
 
     form.PageControl1->setCurrentIndex(0);
-    form.DirectoryListBox1->openDirectory(root.filePath("batch"));
+    form.DirectoryListBox1->openDirectory(LocalPath(root.filePath("batch")));
     for (int run = 1; run <= 10; ++run) {
         form.BitBtn3Click();
         form.Folder->setText(root.filePath("out"));

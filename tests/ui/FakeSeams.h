@@ -69,9 +69,8 @@ public:
 class RecordedErrors {
 public:
     RecordedErrors() {
-        previous_ = SetErrorReporter([this](const std::string& message) {
-            messages.push_back(QString::fromStdString(ErrorReportText(message)));
-        });
+        previous_ = SetErrorReporter(
+            [this](const std::string& message) { messages.push_back(ShownErrorReport(message)); });
     }
     ~RecordedErrors() { SetErrorReporter(std::move(previous_)); }
     RecordedErrors(const RecordedErrors&) = delete;
@@ -89,7 +88,12 @@ public:
     CurrentTempDir() : saved_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir_.path().toStdString());
     }
-    ~CurrentTempDir() { std::filesystem::current_path(saved_); }
+    // QTemporaryDir cannot see names that are not UTF-8, so they are removed first.
+    ~CurrentTempDir() {
+        std::filesystem::current_path(saved_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_.path().toStdString(), ignored);
+    }
     CurrentTempDir(const CurrentTempDir&) = delete;
     CurrentTempDir& operator=(const CurrentTempDir&) = delete;
 

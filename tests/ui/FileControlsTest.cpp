@@ -3,6 +3,7 @@
 
 #include "Error.h"
 #include "FakeSeams.h"
+#include "FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +32,8 @@ private:
     // The entries after the path from the root down to the tree.
     QStringList subdirectories(const DirectoryListBox& dirs) const {
         const QStringList all = texts(dirs);
-        const int ancestors = QDir(dirs.directory()).absolutePath().count(QLatin1Char('/')) + 1;
-        return all.mid(dirs.directory() == QDir::rootPath() ? 1 : ancestors);
+        const int ancestors = dirs.shownDirectory().count(QLatin1Char('/')) + 1;
+        return all.mid(dirs.shownDirectory() == QDir::rootPath() ? 1 : ancestors);
     }
 
     static void doubleClick(QListWidget& list, const QString& text) {
@@ -66,11 +67,11 @@ private slots:
         QSignalSpy changed(&dirs, &DirectoryListBox::changed);
         dirs.setFileList(&files);
         const QString top = QDir(tree.path()).canonicalPath();
-        QCOMPARE(dirs.directory(), top);
+        QCOMPARE(dirs.shownDirectory(), top);
         QCOMPARE(texts(dirs).first(), QStringLiteral("/"));
         QCOMPARE(texts(dirs).mid(top.count(QLatin1Char('/'))),
                  QStringList({QDir(top).dirName(), "alpha", "Beta", "docs"}));
-        QCOMPARE(files.fileNames(), QStringList({"top.txt"}));
+        QCOMPARE(texts(files), QStringList({"top.txt"}));
         QCOMPARE(changed.count(), 0);
     }
 
@@ -79,14 +80,13 @@ private slots:
         FileListBox files;
         dirs.setFileList(&files);
         QStringList filesAtSignal;
-        connect(&dirs, &DirectoryListBox::changed, this,
-                [&] { filesAtSignal = files.fileNames(); });
+        connect(&dirs, &DirectoryListBox::changed, this, [&] { filesAtSignal = texts(files); });
         QSignalSpy changed(&dirs, &DirectoryListBox::changed);
 
         doubleClick(dirs, "docs");
         const QString docs = QDir(path("docs")).canonicalPath();
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(dirs.directory(), docs);
+        QCOMPARE(dirs.shownDirectory(), docs);
         QCOMPARE(QDir::currentPath(), docs);
         QCOMPARE(subdirectories(dirs), QStringList({"sub"}));
         QCOMPARE(filesAtSignal, QStringList({"A.txt", "b.txt", "c.wml"}));
@@ -94,15 +94,15 @@ private slots:
         // The directory already shown: no refill, no signal.
         touch(path("docs/d.txt"));
         doubleClick(dirs, "docs");
-        dirs.openDirectory(docs + "/");
+        dirs.openDirectory(LocalPath(docs + "/"));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(files.fileNames(), QStringList({"A.txt", "b.txt", "c.wml"}));
+        QCOMPARE(texts(files), QStringList({"A.txt", "b.txt", "c.wml"}));
         QFile::remove(path("docs/d.txt"));
 
         // An ancestor entry opens that ancestor.
         doubleClick(dirs, QDir(tree.path()).dirName());
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(files.fileNames(), QStringList({"top.txt"}));
+        QCOMPARE(texts(files), QStringList({"top.txt"}));
     }
 
     void enterOpensOnlyWhenTheWindowAllows() {
@@ -116,13 +116,13 @@ private slots:
         opens = true;
         QTest::keyClick(&dirs, Qt::Key_Return);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(QDir(dirs.directory()).dirName(), QStringLiteral("alpha"));
+        QCOMPARE(QDir(dirs.shownDirectory()).dirName(), QStringLiteral("alpha"));
     }
 
     void theRootKeepsItsSeparator() {
         DirectoryListBox dirs;
-        dirs.openDirectory(QDir::rootPath());
-        QCOMPARE(dirs.directory(), QStringLiteral("/"));
+        dirs.openDirectory("/");
+        QCOMPARE(dirs.directory(), "/");
         QCOMPARE(QDir::currentPath(), QStringLiteral("/"));
         QCOMPARE(texts(dirs).first(), QStringLiteral("/"));
         QVERIFY(texts(dirs).count(QStringLiteral("/")) == 1);
@@ -136,17 +136,17 @@ private slots:
         const QStringList before = texts(dirs);
         QSignalSpy changed(&dirs, &DirectoryListBox::changed);
         QVERIFY(QDir(path("brief")).removeRecursively());
-        const QString gone =
+        const std::string gone =
             DirectoryListBox::entryPath(dirs.findItems("brief", Qt::MatchExactly).first());
         try {
             dirs.openDirectory(gone);
             QFAIL("no error");
         } catch (const Error& error) {
-            QCOMPARE(QString::fromStdString(error.what()), "Cannot open directory " + gone);
+            QCOMPARE(error.what(), "Cannot open directory " + LocalPath(path("brief")));
         }
         QCOMPARE(texts(dirs), before);
         QCOMPARE(QDir::currentPath(), QDir(tree.path()).canonicalPath());
-        QCOMPARE(files.fileNames(), QStringList({"top.txt"}));
+        QCOMPARE(texts(files), QStringList({"top.txt"}));
         QCOMPARE(changed.count(), 0);
     }
 
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(roots.first(), QStringLiteral("/"));
         QCOMPARE(roots.count(roots.first()), 1);
         QCOMPARE(drives.count(), roots.size());
-        QVERIFY(dirs.directory().startsWith(drives.currentText()));
+        QVERIFY(dirs.shownDirectory().startsWith(drives.currentText()));
         QVERIFY(!drives.isEditable());
     }
 
@@ -197,10 +197,47 @@ private slots:
         DirectoryListBox dirs;
         DriveComboBox drives;
         drives.setDirList(&dirs);
-        dirs.openDirectory(*longest);
+        dirs.openDirectory(LocalPath(*longest));
         QCOMPARE(drives.currentText(), *longest);
-        dirs.openDirectory(QDir::rootPath());
+        dirs.openDirectory("/");
         QCOMPARE(drives.currentText(), QDir::rootPath());
+    }
+
+    // What a person reads of a name's bytes, and the bytes the hint spells out.
+    void namesAreShownAsTheyRead_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("nominal: ASCII") << QByteArray("/t/a.wml") << "/t/a.wml"
+                                        << "/t/a.wml";
+        QTest::newRow("nominal: UTF-8") << QByteArray("/t/\xd0\xb0.wml") << "/t/а.wml"
+                                        << "/t/а.wml";
+        QTest::newRow("nominal: Windows-1251")
+            << QByteArray("/t/\xe3\xeb\xe0\xe2\xed\xe0\xff.wml") << "/t/главная.wml"
+            << "/t/\\xE3\\xEB\\xE0\\xE2\\xED\\xE0\\xFF.wml";
+        QTest::newRow("nominal: each part read for itself")
+            << QByteArray("/\xd0\xb4/\xe0\xe1/\xd0\xb2") << "/д/аб/в"
+            << "/д/\\xE0\\xE1/в";
+        QTest::newRow("edge: 0x98, read by neither") << QByteArray("x\x98.wml") << "x\uFFFD.wml"
+                                                     << "x\\x98.wml";
+        QTest::newRow("edge: a backslash beside such bytes is spelt out too")
+            << QByteArray("a\\\xe0 b") << "a\\а b"
+            << "a\\x5C\\xE0 b";
+        QTest::newRow("robustness: an encoded surrogate is no UTF-8")
+            << QByteArray("\xed\xa0\x80") << "н\u00A0Ђ"
+            << "\\xED\\xA0\\x80";
+        QTest::newRow("robustness: an overlong form is no UTF-8") << QByteArray("\xc0\xaf") << "АЇ"
+                                                                  << "\\xC0\\xAF";
+        QTest::newRow("robustness: a cut sequence is no UTF-8") << QByteArray("\xd0") << "Р"
+                                                                << "\\xD0";
+    }
+    void namesAreShownAsTheyRead() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QFETCH(QString, escaped);
+        QCOMPARE(ShownPath(bytes.toStdString()), shown);
+        QCOMPARE(EscapedPath(bytes.toStdString()), escaped);
+        QCOMPARE(IsUtf8(bytes.toStdString()), shown == escaped);
     }
 
     // A drive that cannot be opened is reported, and the selector goes back to
@@ -217,7 +254,7 @@ private slots:
         QCOMPARE(errors.messages,
                  std::vector<QString>{"Cannot open directory " + path("gone") + "."});
         QCOMPARE(drives.currentIndex(), before);
-        QCOMPARE(dirs.directory(), tree.path());
+        QCOMPARE(dirs.shownDirectory(), tree.path());
     }
 };
 

@@ -20,6 +20,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -55,6 +58,58 @@ std::string expectedOutput(const char* name) {
         {"c.txt", ya},
     };
     return outputs.at(name);
+}
+
+// Files by their bytes, whatever they read as.
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The names in a folder, by their bytes.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QStringList texts(const QListWidget* list) {
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row)
+        shown << list->item(row)->text();
+    return shown;
+}
+
+std::vector<bool> italics(const QListWidget* list) {
+    std::vector<bool> marked;
+    for (int row = 0; row < list->count(); ++row)
+        marked.push_back(list->item(row)->font().italic());
+    return marked;
+}
+
+// The folder "site" of a page brought from Windows: "новости.wml" in UTF-8,
+// "главная.wml" in Windows-1251, "x\x98.wml" with a byte neither encoding
+// reads, and a folder "архив" in Windows-1251 holding "старая.wml", also in
+// Windows-1251. Each file holds one letter of its own.
+const std::string News = "\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8.wml";
+const std::string Home = "\xe3\xeb\xe0\xe2\xed\xe0\xff.wml";
+const std::string Odd = "x\x98.wml";
+const std::string Archive = "\xe0\xf0\xf5\xe8\xe2";
+const std::string Old = "\xf1\xf2\xe0\xf0\xe0\xff.wml";
+
+void makeSite(const std::string& site) {
+    std::filesystem::create_directories(site + "/" + Archive);
+    writeBytes(site + "/" + News, "\xed");
+    writeBytes(site + "/" + Home, "\xe3");
+    writeBytes(site + "/" + Odd, "\xff");
+    writeBytes(site + "/" + Archive + "/" + Old, "\xf1");
 }
 
 QListWidgetItem* itemNamed(QListWidget* list, const QString& text) {
@@ -138,9 +193,9 @@ private slots:
 
     void startsInTheCurrentDirectoryWithAnEmptyFolder() {
         start();
-        QCOMPARE(form->DirectoryListBox1->directory(), dir->path());
+        QCOMPARE(form->DirectoryListBox1->shownDirectory(), dir->path());
         QCOMPARE(form->FileListBox1->fileNames(),
-                 QStringList({"a.txt", "b.txt", "c.txt", "convtable.txt"}));
+                 (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "convtable.txt"}));
         QCOMPARE(form->Folder->text(), QString());
         for (QWidget* control : {static_cast<QWidget*>(form->DriveComboBox1),
                                  static_cast<QWidget*>(form->DirectoryListBox1)})
@@ -161,7 +216,7 @@ private slots:
             toRoot ? form->DirectoryListBox1->item(0) : itemNamed(form->DirectoryListBox1, "sub");
         doubleClick(form->DirectoryListBox1, entry);
         const QString expected = toRoot ? QString("/") : path("sub");
-        QCOMPARE(form->DirectoryListBox1->directory(), expected);
+        QCOMPARE(form->DirectoryListBox1->shownDirectory(), expected);
         QCOMPARE(QDir::currentPath(), expected);
         QCOMPARE(form->Folder->text(), toRoot ? QString("/Ready") : path("sub/Ready"));
         QVERIFY(errors->messages.empty());
@@ -171,7 +226,7 @@ private slots:
         start();
         form->Folder->setText("typed");
         QSignalSpy changed(form->DirectoryListBox1, &DirectoryListBox::changed);
-        form->DirectoryListBox1->openDirectory(dir->path());
+        form->DirectoryListBox1->openDirectory(LocalPath(dir->path()));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(form->Folder->text(), QString("typed"));
     }
@@ -248,7 +303,7 @@ private slots:
         for (const QString& name : queue)
             expected << path(name);
         QCOMPARE(queued(), expected);
-        QCOMPARE(form->DirectoryListBox1->directory(), dir->path()); // nothing opened
+        QCOMPARE(form->DirectoryListBox1->shownDirectory(), dir->path()); // nothing opened
     }
 
     void addingAndRemoving() {
@@ -275,6 +330,100 @@ private slots:
         form->BitBtn4->click();
         QCOMPARE(queued(), QStringList());
         QVERIFY(errors->messages.empty());
+    }
+
+    // Names from Windows archives ---------------------------------------------------
+
+    // Every file of the folder is listed and queued by its bytes, and a run writes
+    // each under its own bytes, as the command line does.
+    void namesInAnyEncodingAreListedQueuedAndConverted() {
+        const std::string site = LocalPath(path("site"));
+        makeSite(site);
+        start();
+        form->DirectoryListBox1->openDirectory(site);
+        QCOMPARE(texts(form->FileListBox1),
+                 QStringList({"x\uFFFD.wml", "главная.wml", "новости.wml"}));
+        QCOMPARE(italics(form->FileListBox1), (std::vector<bool>{true, true, false}));
+
+        form->BitBtn3->click();
+        const std::vector<std::string> all{site + "/" + Odd, site + "/" + Home, site + "/" + News};
+        QCOMPARE(form->fileQueue().entries(), all);
+        QCOMPARE(queued(), QStringList({path("site/x\uFFFD.wml"), path("site/главная.wml"),
+                                        path("site/новости.wml")}));
+        QCOMPARE(italics(form->ListBox1), (std::vector<bool>{true, true, false}));
+        // Such names are refused a second time like any other.
+        form->BitBtn3->click();
+        doubleClick(form->FileListBox1, itemNamed(form->FileListBox1, "главная.wml"));
+        QCOMPARE(form->fileQueue().entries(), all);
+
+        QCOMPARE(form->Folder->text(), path("site/Ready"));
+        form->Convert->click();
+        QVERIFY(errors->messages.empty());
+        const std::string ready = site + "/Ready/";
+        QCOMPARE(namesIn(ready), (std::vector<std::string>{Odd, News, Home}));
+        QCOMPARE(readBytes(ready + Odd), std::string("&#x044F;"));
+        QCOMPARE(readBytes(ready + Home), std::string("&#x0433;"));
+        QCOMPARE(readBytes(ready + News), std::string("&#x043D;"));
+
+        const std::string command = std::string("'") + SORVINTA_CONVERT_EXE + "' -q -t '" +
+                                    LocalPath(path("convtable.txt")) + "' -o '" + site + "/cli' '" +
+                                    all[0] + "' '" + all[1] + "' '" + all[2] + "'";
+        QCOMPARE(std::system(command.c_str()), 0);
+        QCOMPARE(namesIn(site + "/cli"), namesIn(ready));
+        for (const std::string& name : namesIn(ready))
+            QCOMPARE(readBytes(site + "/cli/" + name), readBytes(ready + name));
+    }
+
+    // The folder "архив" in Windows-1251 opens, becomes the current directory by
+    // its bytes and takes the outputs; a folder text typed is a path in UTF-8.
+    void aFolderNamedInWindows1251OpensAndTakesTheOutputs() {
+        const std::string site = LocalPath(path("site"));
+        makeSite(site);
+        start();
+        form->DirectoryListBox1->openDirectory(site);
+        QListWidgetItem* archive = itemNamed(form->DirectoryListBox1, "архив");
+        QVERIFY(archive != nullptr);
+        QVERIFY(archive->font().italic());
+        doubleClick(form->DirectoryListBox1, archive);
+        QVERIFY(errors->messages.empty());
+        const std::string opened = site + "/" + Archive;
+        QCOMPARE(form->DirectoryListBox1->directory(), opened);
+        QCOMPARE(std::filesystem::current_path().string(), opened);
+        QCOMPARE(texts(form->DirectoryListBox1).last(), QString("архив"));
+        QCOMPARE(texts(form->FileListBox1), QStringList({"старая.wml"}));
+        QCOMPARE(form->Folder->text(), path("site/архив/Ready"));
+        QVERIFY(form->Folder->font().italic());
+
+        form->BitBtn3->click();
+        QCOMPARE(form->fileQueue().entries(), std::vector<std::string>{opened + "/" + Old});
+        form->Convert->click();
+        QVERIFY(errors->messages.empty());
+        QCOMPARE(readBytes(opened + "/Ready/" + Old), std::string("&#x0441;"));
+        QVERIFY(!std::filesystem::exists(LocalPath(path("site/архив"))));
+
+        // The same text typed again names the folder "архив" in UTF-8.
+        form->Folder->setFocus();
+        form->Folder->end(false);
+        QTest::keyClick(form->Folder, Qt::Key_Backspace);
+        QTest::keyClicks(form->Folder, "y");
+        QCOMPARE(form->Folder->text(), path("site/архив/Ready"));
+        QVERIFY(!form->Folder->font().italic());
+        form->BitBtn3->click();
+        form->Convert->click();
+        QVERIFY(errors->messages.empty());
+        QCOMPARE(readBytes(LocalPath(path("site/архив/Ready/")) + Old), std::string("&#x0441;"));
+    }
+
+    void anErrorNamesTheFileAsItIsShown() {
+        const std::string site = LocalPath(path("site"));
+        makeSite(site);
+        start();
+        form->DirectoryListBox1->openDirectory(site);
+        form->BitBtn3->click();
+        std::filesystem::remove(site + "/" + Home);
+        form->Convert->click();
+        QCOMPARE(errors->messages,
+                 std::vector<QString>{"Cannot open file " + path("site/главная.wml") + "."});
     }
 
     // The batch run --------------------------------------------------------------------

@@ -309,13 +309,51 @@ private slots:
         }
     }
 
+    // "аб.wml" twice, in UTF-8 and in Windows-1251: the rows read alike, but the
+    // second is painted otherwise (in italics), and pointed at it puts its bytes
+    // into the status bar's first panel.
+    void aNameInWindows1251IsMarkedAndItsBytesHinted() {
+        QVERIFY(QDir(dir->path()).mkdir("site"));
+        const std::string site = dir->path().toStdString() + "/site/";
+        for (const char* name : {"\xd0\xb0\xd0\xb1.wml", "\xe0\xe1.wml"})
+            std::ofstream(site + name).put('x');
+        start(0);
+        form->DirectoryListBox1->openDirectory(site);
+        QListWidget* files = form->FileListBox1;
+        QCOMPARE(files->count(), 2);
+        QCOMPARE(files->item(0)->text(), QString("аб.wml"));
+        QCOMPARE(files->item(1)->text(), QString("аб.wml"));
+        QCOMPARE(form->FileListBox1->fileNames()[1], std::string("\xe0\xe1.wml"));
+        files->setCurrentItem(nullptr);
+        files->clearSelection();
+        QApplication::processEvents();
+
+        const QImage painted = Rendered(files->viewport());
+        const QRect utf8Row = files->visualItemRect(files->item(0));
+        const QRect cp1251Row = files->visualItemRect(files->item(1));
+        QVERIFY(HasInk(painted, utf8Row));
+        QVERIFY(HasInk(painted, cp1251Row));
+        QVERIFY(painted.copy(utf8Row) != painted.copy(cp1251Row));
+        QVERIFY(files->item(1)->font().italic());
+
+        QTest::mouseMove(files->viewport(), cp1251Row.center());
+        const QString hint = "Windows-1251: \\xE0\\xE1.wml";
+        QCOMPARE(form->StatusBar->panelText(0), hint);
+        QApplication::processEvents();
+        const QRect panel0 = AreaOf(form.get(), form->StatusBar->panel(0));
+        QVERIFY(SameIn(OnScreen(form.get()), Rendered(form.get()), panel0));
+        QVERIFY(HasInk(OnScreen(form.get()), panel0));
+        QTest::mouseMove(files->viewport(), utf8Row.center());
+        QVERIFY(form->StatusBar->panelText(0) != hint);
+    }
+
     // The path from the root steps down, the subfolders one step further: each
     // entry's picture starts further right than the one of the step above.
     void theDirectoryListShowsDepth() {
         QVERIFY(QDir(dir->path()).mkpath("one/two/sub"));
         DirectoryListBox dirs;
         dirs.resize(300, 400);
-        dirs.openDirectory(dir->file("one/two"));
+        dirs.openDirectory(LocalPath(dir->file("one/two")));
         dirs.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dirs));
         dirs.clearSelection();

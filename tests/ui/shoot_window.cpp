@@ -1,12 +1,14 @@
 // Takes screenshots of the real window as a person sees it, for the notes and
 // for looking at by hand: the page "Один файл" after an open and a conversion,
-// a batch run in progress, and the About window. Runs on a real X display
+// a batch run in progress, a folder of names in UTF-8 and in Windows-1251 with
+// the pointer on one of the latter, and the About window. Runs on a real X display
 // (xvfb-run) with the Fusion style and saves PNG files into the folder given.
 //
 //   xvfb-run -s "-screen 0 1280x1024x24" shoot_window <folder> <sample table>
 #include "FakeSeams.h"
 
 #include "About.h"
+#include "FileControls.h"
 #include "Memo.h"
 #include "Unit1.h"
 
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
@@ -21,6 +24,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 using namespace sorvinta;
@@ -65,6 +69,17 @@ protected:
     }
 };
 
+// A folder as a Windows archive leaves it, beside names in UTF-8: "аб.wml" in
+// both encodings, "главная.wml" and the folder "архив" in Windows-1251, and a
+// name with 0x98, which neither encoding reads.
+void makeArchiveSite(const std::string& site) {
+    std::filesystem::create_directories(site + "/\xe0\xf0\xf5\xe8\xe2");
+    for (const char* name :
+         {"\xd0\xb0\xd0\xb1.wml", "\xe0\xe1.wml", "\xe3\xeb\xe0\xe2\xed\xe0\xff.wml",
+          "\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8.wml", "x\x98.wml"})
+        std::ofstream(site + "/" + name) << "\xcf\xf0\xe8\xe2\xe5\xf2";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +121,16 @@ int main(int argc, char** argv) {
     form.BitBtn3->click();
     form.Folder->setText(dir.file("Ready"));
     form.Convert->click();
+
+    const std::string site = dir.file("site").toStdString();
+    makeArchiveSite(site);
+    form.DirectoryListBox1->openDirectory(site);
+    form.BitBtn3->click();
+    const QListWidgetItem* pointed =
+        form.FileListBox1->findItems("главная.wml", Qt::MatchExactly)[0];
+    QTest::mouseMove(form.FileListBox1->viewport(),
+                     form.FileListBox1->visualItemRect(pointed).center());
+    shoot("file-names");
 
     TAboutForm about;
     about.show();
