@@ -6,7 +6,18 @@ namespace sorvinta::cli {
 
 namespace {
 
-enum class Option { Table, OutputDir, Encoding, Quiet, Help, Version, Unknown };
+enum class Option {
+    Table,
+    OutputDir,
+    Encoding,
+    Recursive,
+    Quiet,
+    Strict,
+    CheckTable,
+    Help,
+    Version,
+    Unknown
+};
 
 Option shortOption(char c) {
     switch (c) {
@@ -16,6 +27,8 @@ Option shortOption(char c) {
         return Option::OutputDir;
     case 'e':
         return Option::Encoding;
+    case 'r':
+        return Option::Recursive;
     case 'q':
         return Option::Quiet;
     case 'h':
@@ -32,8 +45,14 @@ Option longOption(const std::string& name) {
         return Option::OutputDir;
     if (name == "encoding")
         return Option::Encoding;
+    if (name == "recursive")
+        return Option::Recursive;
     if (name == "quiet")
         return Option::Quiet;
+    if (name == "strict")
+        return Option::Strict;
+    if (name == "check-table")
+        return Option::CheckTable;
     if (name == "help")
         return Option::Help;
     if (name == "version")
@@ -69,8 +88,17 @@ void apply(CommandLine& line, Option option, const std::string& value) {
     case Option::Encoding:
         line.encoding = encodingNamed(value);
         break;
+    case Option::Recursive:
+        line.recursive = true;
+        break;
     case Option::Quiet:
         line.quiet = true;
+        break;
+    case Option::Strict:
+        line.strict = true;
+        break;
+    case Option::CheckTable:
+        line.checkTable = true;
         break;
     case Option::Help:
         line.help = true;
@@ -148,6 +176,13 @@ private:
     void check() const {
         if (line_.help || line_.version)
             return;
+        if (line_.checkTable) {
+            if (!line_.files.empty() || line_.outputDir)
+                throw UsageError("--check-table checks the table only: no FILE and no -o");
+            return;
+        }
+        if (line_.recursive && !line_.outputDir)
+            throw UsageError("-r needs an output folder (-o DIR) to mirror the folders into");
         if (!line_.outputDir && line_.files.size() > 1)
             throw UsageError("more than one file needs an output folder (-o DIR)");
         if (line_.outputDir) {

@@ -13,7 +13,8 @@ namespace sorvinta::cli {
 inline constexpr const char* ProgramName = "sorvinta-convert";
 inline constexpr const char* VersionText = "sorvinta-convert 1.0";
 inline constexpr const char* UsageLine =
-    "Usage: sorvinta-convert [-t FILE] [-o DIR] [-e ENCODING] [-q] [FILE...]";
+    "Usage: sorvinta-convert [-t FILE] [-o DIR [-r]] [-e ENCODING] [-q] [--strict] [FILE...]\n"
+    "       sorvinta-convert --check-table [-t FILE]";
 
 // How the texts are read: recognised one by one, or all in one encoding.
 enum class EncodingChoice { Auto, Windows1251, Utf8 };
@@ -24,10 +25,13 @@ struct CommandLine {
                                           // then the installed tables
     std::optional<std::string> outputDir; // -o; none: one input to standard output
     EncodingChoice encoding = EncodingChoice::Auto; // -e
-    bool quiet = false;                             // -q
-    bool help = false;                              // -h
-    bool version = false;                           // --version
-    std::vector<std::string> files;                 // in the order given; "-" is standard input
+    bool recursive = false;                         // -r: folders among the files are walked
+    bool quiet = false;                             // -q: no progress line, no warnings
+    bool strict = false;            // --strict: characters left unconverted fail a file
+    bool checkTable = false;        // --check-table
+    bool help = false;              // -h
+    bool version = false;           // --version
+    std::vector<std::string> files; // in the order given; "-" is standard input
 };
 
 // A call that makes no sense; what() is the one-line reason.

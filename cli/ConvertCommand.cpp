@@ -3,17 +3,21 @@
 #include "ConvTable.h"
 #include "DataFolders.h"
 #include "Error.h"
+#include "Jobs.h"
 #include "OutputCommitter.h"
 #include "OutputPath.h"
 #include "ProgressLine.h"
 #include "StreamConverter.h"
+#include "TableCommand.h"
 #include "TempFileCleanup.h"
 #include "TextFile.h"
 #include "TextInput.h"
+#include "Unconverted.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,11 +39,28 @@ std::uint64_t fileSize(const std::string& path) {
                : 0;
 }
 
+// The characters a file's conversion left as they are, as the warning tells them:
+// "page.wml: 3 characters left as they are, not in the table: U+0098 at 4:17, ...".
+std::string describeUnconverted(const std::string& name, const Unconverted& found) {
+    std::string note =
+        name + ": " + std::to_string(found.count) +
+        (found.count == 1 ? " character left as it is" : " characters left as they are") +
+        ", not in the table: ";
+    for (std::size_t k = 0; k < found.first.size(); ++k) {
+        const UnconvertedPlace& place = found.first[k];
+        note += (k > 0 ? ", " : "") + DescribeCharacter(place.character) + " at " +
+                std::to_string(place.line) + ":" + std::to_string(place.column);
+    }
+    if (found.count > found.first.size())
+        note += ", …";
+    return note;
+}
+
 // Converts the files one after the other, going on after a failed one.
 class Conversion {
 public:
-    Conversion(const CommandLine& line, const ConvTable& table)
-        : line_(line), index_(table), converter_(index_), utf8Index_(table),
+    Conversion(const CommandLine& line, const ConvTable& table, std::vector<Job> jobs)
+        : line_(line), jobs_(std::move(jobs)), index_(table), converter_(index_), utf8Index_(table),
           utf8Converter_(utf8Index_),
           progress_(!line.quiet && ::isatty(STDERR_FILENO), stderr, inputCount(), totalBytes()) {}
 
@@ -52,14 +73,15 @@ public:
     }
 
 private:
-    int inputCount() const {
-        return line_.files.empty() ? 1 : static_cast<int>(line_.files.size());
-    }
+    // The places of so many characters left as they are go into the warning.
+    static constexpr std::size_t PlacesShown = 3;
+
+    int inputCount() const { return jobs_.empty() ? 1 : static_cast<int>(jobs_.size()); }
 
     std::uint64_t totalBytes() const {
         std::uint64_t total = 0;
-        for (const std::string& file : line_.files)
-            total += file == "-" ? 0 : fileSize(file);
+        for (const Job& job : jobs_)
+            total += job.input == "-" ? 0 : fileSize(job.input);
         return total;
     }
 
@@ -80,11 +102,21 @@ private:
         std::fprintf(stderr, "%s: %s\n", ProgramName, ErrorReportText(failure).c_str());
     }
 
+    // Characters left as they are: a warning, or with --strict a failure.
+    void warn(const std::string& note) {
+        failed_ = failed_ || line_.strict;
+        progress_.clear();
+        std::fprintf(stderr, "%s: %s\n", ProgramName, note.c_str());
+    }
+
     void convertToStandardOutput() {
-        const std::string name = line_.files.empty() ? "-" : line_.files.front();
-        const std::string failure = attempt(1, [&] { toStandardOutput(name); });
+        const std::string name = jobs_.empty() ? "-" : jobs_.front().input;
+        std::string note;
+        const std::string failure = attempt(1, [&] { note = toStandardOutput(name); });
         if (!failure.empty())
             report(failure);
+        else if (!note.empty())
+            warn(note);
     }
 
     // The files are converted in order, their outputs flushed and put in place
@@ -92,50 +124,64 @@ private:
     // read only once that output is in place, as if each file were done before
     // the next one starts.
     void convertIntoFolder() {
-        OutputCommitter committer([this](const std::string& failure) { report(failure); });
-        for (std::size_t i = 0; i < line_.files.size(); ++i) {
-            const std::string& file = line_.files[i];
-            committer.settle(ExtractFileName(file));
-            committer.settle(ExtractFileName(RealPath(file)));
+        OutputCommitter committer([this](const std::string& failure) { report(failure); },
+                                  [this](const std::string& note) { warn(note); });
+        for (std::size_t i = 0; i < jobs_.size(); ++i) {
+            const Job& job = jobs_[i];
+            committer.settle(ExtractFileName(job.input));
+            committer.settle(ExtractFileName(RealPath(job.input)));
             std::unique_ptr<SafeFileWriter> out;
+            std::string note;
             const std::string failure =
-                attempt(static_cast<int>(i + 1), [&] { out = intoFolder(file); });
+                attempt(static_cast<int>(i + 1), [&] { out = intoFolder(job, note); });
             if (failure.empty())
-                committer.add(std::move(out));
+                committer.add(std::move(out), note);
             else
                 committer.addFailure(failure);
         }
         committer.finish();
     }
 
-    // Each text in its own encoding, written back in it.
-    void convert(InputFile& in, const std::string& name, const WriteBlock& write) {
+    // Each text in its own encoding, written back in it. Gives the warning of
+    // the characters it left as they are, empty when none (or not looked for).
+    std::string convert(InputFile& in, const std::string& name, const WriteBlock& write) {
         TextInput text(in, name == "-" ? "standard input" : name, line_.encoding);
         const bool utf8 = text.encoding() == TextEncoding::Utf8;
+        std::optional<UnconvertedFinder> unconverted;
+        if (!line_.quiet || line_.strict) {
+            if (utf8)
+                unconverted.emplace(utf8Index_, PlacesShown);
+            else
+                unconverted.emplace(index_, PlacesShown);
+        }
         // An invalid byte of a UTF-8 text further on fails the file.
         (utf8 ? utf8Converter_ : converter_)
-            .convert(
-                text.reader(), write, [&](std::uint64_t done) { progress_.update(done); },
-                utf8 ? &text.name() : nullptr);
+            .convert(text.reader(), write, [&](std::uint64_t done) { progress_.update(done); },
+                     {utf8 ? &text.name() : nullptr, unconverted ? &*unconverted : nullptr});
         progress_.finishFile(in.size());
+        if (!unconverted || unconverted->result().count == 0)
+            return {};
+        return describeUnconverted(text.name(), unconverted->result());
     }
 
-    void toStandardOutput(const std::string& name) {
+    std::string toStandardOutput(const std::string& name) {
         InputFile in = name == "-" ? InputFile::standardInput(name) : InputFile(name);
-        convert(in, name, [](std::string_view bytes) { WriteAllTo(STDOUT_FILENO, bytes); });
+        return convert(in, name, [](std::string_view bytes) { WriteAllTo(STDOUT_FILENO, bytes); });
     }
 
     // The input is opened first, so a missing one leaves the folder alone; it is
     // read to its end into the new file before that replaces the old output,
     // which may be the input itself.
-    std::unique_ptr<SafeFileWriter> intoFolder(const std::string& file) {
-        InputFile in(file);
-        auto out = std::make_unique<SafeFileWriter>(OutputPathFor(*line_.outputDir, file));
-        convert(in, file, [&](std::string_view bytes) { out->write(bytes); });
+    std::unique_ptr<SafeFileWriter> intoFolder(const Job& job, std::string& note) {
+        InputFile in(job.input);
+        CreateFolder(ExtractFilePath(job.output)); // a subfolder of a walked folder
+        auto out = std::make_unique<SafeFileWriter>(job.output);
+        note = convert(in, job.input, [&](std::string_view bytes) { out->write(bytes); });
         return out;
     }
 
     const CommandLine& line_;
+    const std::vector<Job> jobs_;
     CodeIndex index_;
     StreamConverter converter_;
     Utf8CodeIndex utf8Index_;
@@ -146,12 +192,8 @@ private:
 
 void loadTable(const CommandLine& line, const std::optional<InstalledTables>& installed,
                ConvTable& table) {
-    if (line.tablePath)
-        LoadConvTable(table, *line.tablePath);
-    else if (installed && FindFileIgnoringCase(".", TableFileName).empty())
-        LoadConvTable(table, ChooseInstalledTable(*installed));
-    else
-        LoadConvTable(table);
+    const TableSource source = ChooseTable(line, installed);
+    LoadConvTable(table, source.path, source.nameInError);
 }
 
 } // namespace
@@ -173,21 +215,25 @@ int RunCommandLine(const std::vector<std::string>& args) {
         std::puts(VersionText);
         return AllConverted;
     }
+    if (line.checkTable)
+        return RunTableCheck(line, installed);
     InstallTempFileCleanup();
     return RunConversion(line, installed);
 }
 
 int RunConversion(const CommandLine& line, const std::optional<InstalledTables>& installed) {
     ConvTable table;
+    std::vector<Job> jobs;
     try {
         loadTable(line, installed, table);
+        jobs = PlanJobs(line); // two inputs that would share an output are refused here
         if (line.outputDir)
             CreateFolder(*line.outputDir);
     } catch (const Error& error) {
-        std::fprintf(stderr, "%s\n", ErrorReportText(error.what()).c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName, ErrorReportText(error.what()).c_str());
         return CannotStart;
     }
-    return Conversion(line, table).run();
+    return Conversion(line, table, std::move(jobs)).run();
 }
 
 } // namespace sorvinta::cli

@@ -7,7 +7,11 @@
 namespace sorvinta::cli {
 
 OutputCommitter::OutputCommitter(Report report, std::size_t inFlight)
-    : report_(std::move(report)), inFlight_(std::max<std::size_t>(inFlight, 1)),
+    : OutputCommitter(std::move(report), Report(), inFlight) {}
+
+OutputCommitter::OutputCommitter(Report report, Report noted, std::size_t inFlight)
+    : report_(std::move(report)), noted_(std::move(noted)),
+      inFlight_(std::max<std::size_t>(inFlight, 1)),
       batch_(std::max<std::size_t>(inFlight_ / 2, 1)), flusher_([this] { flushLoop(); }) {}
 
 OutputCommitter::~OutputCommitter() {
@@ -20,10 +24,11 @@ OutputCommitter::~OutputCommitter() {
     flusher_.join();
 }
 
-void OutputCommitter::add(std::unique_ptr<SafeFileWriter> output) {
+void OutputCommitter::add(std::unique_ptr<SafeFileWriter> output, std::string note) {
     Entry entry;
     entry.name = ExtractFileName(output->target());
     entry.output = std::move(output);
+    entry.note = std::move(note);
     enqueue(std::move(entry));
 }
 
@@ -116,6 +121,8 @@ void OutputCommitter::complete(Entry& entry) {
     }
     if (!entry.error.empty())
         report_(entry.error);
+    else if (!entry.note.empty() && noted_)
+        noted_(entry.note);
 }
 
 } // namespace sorvinta::cli

@@ -40,13 +40,16 @@ public:
     static constexpr std::size_t DefaultInFlight = 256;
 
     explicit OutputCommitter(Report report, std::size_t inFlight = DefaultInFlight);
+    // noted is told, in the same order, the note of each output once it is in place.
+    OutputCommitter(Report report, Report noted, std::size_t inFlight = DefaultInFlight);
     OutputCommitter(const OutputCommitter&) = delete;
     OutputCommitter& operator=(const OutputCommitter&) = delete;
     // Finishes what is still on its way.
     ~OutputCommitter();
 
-    // A writer that has every byte of its file; waits while too many are on their way.
-    void add(std::unique_ptr<SafeFileWriter> output);
+    // A writer that has every byte of its file, with a note to tell once it is in
+    // place (none when empty); waits while too many are on their way.
+    void add(std::unique_ptr<SafeFileWriter> output, std::string note = {});
     // A file that failed before its output was complete.
     void addFailure(std::string message);
     // Waits until no output on its way has this name part (as given or as the
@@ -61,6 +64,7 @@ private:
         std::unique_ptr<SafeFileWriter> output; // none for a failure
         std::string name;                       // the name part of its target
         std::string error;                      // set by a failed flush or a failure
+        std::string note;                       // told once the output is in place
         bool flushed = false;
     };
 
@@ -73,6 +77,7 @@ private:
     bool onItsWay(const std::string& name) const;
 
     Report report_;
+    Report noted_;
     std::size_t inFlight_;
     std::size_t batch_; // written files that make a batch worth flushing
     std::mutex mutex_;

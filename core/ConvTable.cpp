@@ -93,9 +93,7 @@ std::vector<std::u32string> ConvTable::characterLines() const {
     return characters;
 }
 
-namespace {
-
-void loadFrom(ConvTable& table, const std::string& path, const std::string& nameInError) {
+void LoadConvTable(ConvTable& table, const std::string& path, const std::string& nameInError) {
     std::string bytes = ReadWholeFile(path, nameInError);
     switch (RecognizeEncoding(bytes)) {
     case Recognized::Utf16:
@@ -111,15 +109,17 @@ void loadFrom(ConvTable& table, const std::string& path, const std::string& name
     }
 }
 
-} // namespace
+std::string CurrentTableFile() {
+    const std::string found = FindFileIgnoringCase(".", TableFileName);
+    return found.empty() ? TableFileName : found;
+}
 
 void LoadConvTable(ConvTable& table) {
-    const std::string found = FindFileIgnoringCase(".", TableFileName);
-    loadFrom(table, found.empty() ? TableFileName : found, TableFileName);
+    LoadConvTable(table, CurrentTableFile(), TableFileName);
 }
 
 void LoadConvTable(ConvTable& table, const std::string& path) {
-    loadFrom(table, path, path);
+    LoadConvTable(table, path, path);
 }
 
 std::optional<std::string> LookupCode(const ConvTable& table, char character) {

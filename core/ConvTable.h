@@ -69,8 +69,13 @@ inline constexpr const char* TableFileName = "convtable.txt";
 // mark is no part of its first line.
 void LoadConvTable(ConvTable& table);
 
-// The same from a named file; the error names the path as given.
+// The same from a named file; the error names the path as given, or nameInError.
 void LoadConvTable(ConvTable& table, const std::string& path);
+void LoadConvTable(ConvTable& table, const std::string& path, const std::string& nameInError);
+
+// The file LoadConvTable(table) reads: the current directory's "convtable.txt",
+// or the entry whose name equals it ignoring case.
+std::string CurrentTableFile();
 
 // The code of a Windows-1251 character: the line after the first line from the
 // top that is that one character and whose next line has at least two

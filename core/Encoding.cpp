@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace sorvinta {
@@ -212,6 +213,16 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
     for (const char b : bytes)
         AppendUtf8(out, Cp1251ToUnicode(static_cast<unsigned char>(b)));
     return out;
+}
+
+std::string DescribeCharacter(char32_t c) {
+    const bool invisible = c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD ||
+                           (c >= 0xDC80 && c <= 0xDCFF) || c == 0xFEFF;
+    if (!invisible)
+        return "«" + EncodeUtf8(std::u32string(1, c)) + "»";
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
 }
 
 std::string Utf8ToCp1251(std::string_view utf8) {

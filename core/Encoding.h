@@ -66,6 +66,11 @@ Error InvalidUtf8(const std::string& name, std::uint64_t position);
 std::string Cp1251ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1251(std::string_view utf8);
 
+// A character as a message shows it, in UTF-8: «а», or its code point (U+0098)
+// when it cannot be seen (a blank, a control character, an invalid byte b as
+// U+DC00 + b).
+std::string DescribeCharacter(char32_t c);
+
 // Characters as Windows-1251 bytes, "?" for what it cannot hold (an invalid
 // UTF-8 byte, U+DC00 + b, is the byte b again).
 std::string EncodeCp1251(std::u32string_view characters);

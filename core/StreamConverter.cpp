@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "FileDescriptor.h"
+#include "Unconverted.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -181,8 +182,8 @@ StreamConverter::StreamConverter(const Utf8CodeIndex& index, StreamBlockSizes si
 }
 
 void StreamConverter::convert(const ReadBlock& read, const WriteBlock& write,
-                              const StreamProgress& progress, const std::string* invalidUtf8Name) {
-    invalidName_ = invalidUtf8Name;
+                              const StreamProgress& progress, StreamOptions options) {
+    options_ = options;
     // The buffers live as long as the converter, and every output block comes
     // back to it, so a run over many small files costs no fresh memory per file.
     if (!input_)
@@ -258,14 +259,19 @@ std::size_t StreamConverter::convertPart(std::string_view rest, OutputBlock& out
     std::size_t taken = take;
     if (index_ != nullptr) {
         end = index_->convertInto(rest.substr(0, take), dst);
+        if (options_.unconverted != nullptr)
+            options_.unconverted->feed(rest.substr(0, take));
     } else {
+        std::uint64_t unconverted = 0;
         const Utf8CodeIndex::Step step =
             utf8_->convertInto(rest.substr(0, take), dst, !last || take < rest.size(), atStart_,
-                               UINT64_MAX, invalidName_ != nullptr);
+                               UINT64_MAX, options_.invalidUtf8Name != nullptr, &unconverted);
         end = step.end;
         taken = step.consumed;
         if (step.invalid)
             failAtInvalidByte();
+        if (options_.unconverted != nullptr)
+            options_.unconverted->feedCounted(rest.substr(0, taken), unconverted);
     }
     out.length = static_cast<std::size_t>(end - out.bytes.get());
     if (taken > 0)
@@ -277,11 +283,12 @@ std::size_t StreamConverter::convertPart(std::string_view rest, OutputBlock& out
 // are not the file's; the raw bytes of the last block, after the sequence
 // carried into it, hold it too, and a plain check of them tells where.
 void StreamConverter::failAtInvalidByte() const {
-    Utf8StreamCheck check(*invalidName_, rawBefore_ - blockCarry_.size());
+    const std::string& name = *options_.invalidUtf8Name;
+    Utf8StreamCheck check(name, rawBefore_ - blockCarry_.size());
     check.feed(blockCarry_);
     check.feed(std::string_view(input_.get(), lastGot_));
     check.finish();
-    throw InvalidUtf8(*invalidName_, rawBefore_ + 1); // not reached: the check found it
+    throw InvalidUtf8(name, rawBefore_ + 1); // not reached: the check found it
 }
 
 InputFile::InputFile(const std::string& path) : name_(path) {

@@ -38,7 +38,19 @@ struct StreamBlockSizes {
     std::size_t output = 1 << 20; // bytes written at a time (at least one character's replacement)
 };
 
+class UnconvertedFinder;
 class WritePipeline;
+
+// What a conversion does beside converting.
+struct StreamOptions {
+    // When given, a UTF-8 text with a byte of no valid sequence fails with
+    // "Invalid UTF-8 in <name> at byte N" (N counted from 1 in what read
+    // gave); without one such a byte is copied as it is.
+    const std::string* invalidUtf8Name = nullptr;
+    // When given, told the text as it is converted, to count the
+    // characters left as they are; made for the converter's encoding.
+    UnconvertedFinder* unconverted = nullptr;
+};
 
 class StreamConverter {
 public:
@@ -51,11 +63,8 @@ public:
     // read) and hands the output to write in order, from the calling thread or a
     // helper thread, one call at a time. An exception thrown by read or write ends
     // the conversion and comes out of convert; no block queued after it is written.
-    // A UTF-8 text with a byte of no valid sequence fails with "Invalid UTF-8 in
-    // <invalidUtf8Name> at byte N" (N counted from 1 in what read gave) when a
-    // name is given; without one such a byte is copied as it is.
     void convert(const ReadBlock& read, const WriteBlock& write,
-                 const StreamProgress& progress = {}, const std::string* invalidUtf8Name = nullptr);
+                 const StreamProgress& progress = {}, StreamOptions options = {});
 
     // One piece of output on its way to the writer.
     struct OutputBlock {
@@ -74,12 +83,12 @@ private:
 
     const CodeIndex* index_ = nullptr; // one of the two
     const Utf8CodeIndex* utf8_ = nullptr;
-    bool atStart_ = true;                      // of the text: its byte-order mark stays
-    std::string carry_;                        // a UTF-8 sequence cut by the end of a block
-    const std::string* invalidName_ = nullptr; // of a strict UTF-8 conversion
-    std::uint64_t rawBefore_ = 0;              // bytes read before the last block
-    std::size_t lastGot_ = 0;                  // the last block's size
-    std::string blockCarry_;                   // the sequence carried into the last block
+    bool atStart_ = true; // of the text: its byte-order mark stays
+    std::string carry_;   // a UTF-8 sequence cut by the end of a block
+    StreamOptions options_;
+    std::uint64_t rawBefore_ = 0; // bytes read before the last block
+    std::size_t lastGot_ = 0;     // the last block's size
+    std::string blockCarry_;      // the sequence carried into the last block
     StreamBlockSizes sizes_;
     std::size_t longestReplacement_ = 1;
     std::unique_ptr<char[]> input_;

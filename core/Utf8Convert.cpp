@@ -31,6 +31,7 @@ Utf8CodeIndex::Utf8CodeIndex(const ConvTable& table) {
         const std::string* r = replacement(c);
         const std::string& shown = r != nullptr ? *r : own;
         length_[c] = static_cast<std::uint32_t>(shown.size());
+        unlisted_[c] = leavesAsIs(c) ? 1 : 0;
         std::memcpy(&pieces_[c], shown.data(), std::min(shown.size(), sizeof pieces_[c]));
     }
 }
@@ -103,7 +104,7 @@ Utf8CodeIndex::Measure Utf8CodeIndex::measure(std::string_view bytes, bool markA
 
 Utf8CodeIndex::Step Utf8CodeIndex::convertInto(std::string_view bytes, char* dst, bool more,
                                                bool markAtStart, std::uint64_t maxCharacters,
-                                               bool strict) const {
+                                               bool strict, std::uint64_t* unconverted) const {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t at = 0;
@@ -118,10 +119,13 @@ Utf8CodeIndex::Step Utf8CodeIndex::convertInto(std::string_view bytes, char* dst
     }
     const std::uint64_t* pieces = pieces_.data();
     const std::uint32_t* lengths = length_.data();
+    const std::uint8_t* unlisted = unlisted_.data();
+    std::uint64_t left = 0; // characters left as they are
     const bool fast = shortPieces_;
     auto emit = [&](const Short& s) {
         std::memcpy(dst, &pieces[s.c], sizeof(std::uint64_t));
         dst += lengths[s.c];
+        left += unlisted[s.c];
     };
     while (at < n && maxCharacters > 0) {
         // The usual case: one fixed-size store a character (the slack takes the
@@ -171,6 +175,7 @@ Utf8CodeIndex::Step Utf8CodeIndex::convertInto(std::string_view bytes, char* dst
                 copy(r->data(), r->size());
             else
                 copy(p + at, s.length);
+            left += unlisted[s.c];
             at += s.length;
             continue;
         }
@@ -184,15 +189,20 @@ Utf8CodeIndex::Step Utf8CodeIndex::convertInto(std::string_view bytes, char* dst
             if (strict)
                 return {at, dst, true};
             copy(p + at, 1);
+            ++left;
             ++at;
             continue;
         }
-        if (const std::string* r = replacement(c))
+        if (const std::string* r = replacement(c)) {
             copy(r->data(), r->size());
-        else
+        } else {
             copy(p + at, length);
+            ++left;
+        }
         at += length;
     }
+    if (unconverted != nullptr)
+        *unconverted += left;
     return {at, dst};
 }
 

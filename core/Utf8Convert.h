@@ -56,8 +56,14 @@ public:
         char* end;
         bool invalid = false;
     };
+    // With unconverted, the characters beyond ASCII left as they are (an
+    // invalid byte among them) are added up there.
     Step convertInto(std::string_view bytes, char* dst, bool more, bool markAtStart,
-                     std::uint64_t maxCharacters = UINT64_MAX, bool strict = false) const;
+                     std::uint64_t maxCharacters = UINT64_MAX, bool strict = false,
+                     std::uint64_t* unconverted = nullptr) const;
+
+    // True for a character beyond ASCII that the table does not list.
+    bool leavesAsIs(char32_t c) const { return c >= 0x80 && replacement(c) == nullptr; }
 
 private:
     void list(char32_t c, const std::string& code);
@@ -67,7 +73,8 @@ private:
     // them) become, padded to eight bytes, and how long that is.
     std::array<std::uint64_t, 0x800> pieces_{};
     std::array<std::uint32_t, 0x800> length_{};
-    bool shortPieces_ = true; // every replacement fits a piece
+    std::array<std::uint8_t, 0x800> unlisted_{}; // 1 for those left as they are
+    bool shortPieces_ = true;                    // every replacement fits a piece
     std::size_t longestPerByte_ = 1;
 };
 

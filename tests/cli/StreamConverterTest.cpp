@@ -102,7 +102,7 @@ TEST(StreamConverter, InvalidUtf8IsNamedByItsPlaceInTheInput) {
             try {
                 StreamConverter(index, {input, 64})
                     .convert(
-                        readInPieces(c.text, input), [](std::string_view) {}, {}, &name);
+                        readInPieces(c.text, input), [](std::string_view) {}, {}, {&name});
             } catch (const Error& error) {
                 failure = error.what();
             }
