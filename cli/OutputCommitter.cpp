@@ -86,6 +86,7 @@ void OutputCommitter::flushLoop() {
             batch[i]->error = std::move(errors[i]);
             batch[i]->flushed = true;
         }
+        batch.back()->endsBatch = true;
         flushed_.notify_all();
     }
 }
@@ -110,12 +111,30 @@ void OutputCommitter::complete(Entry& entry) {
     if (entry.output && entry.error.empty()) {
         try {
             entry.output->replace();
+            const std::string folder = entry.output->folder();
+            if (std::find(unflushedFolders_.begin(), unflushedFolders_.end(), folder) ==
+                unflushedFolders_.end())
+                unflushedFolders_.push_back(folder);
         } catch (const Error& failure) {
             entry.error = failure.what();
         }
     }
     if (!entry.error.empty())
         report_(entry.error);
+    if (entry.endsBatch)
+        flushFolders();
+}
+
+// Once per batch: one flush of a folder puts every name given in it on the disk.
+void OutputCommitter::flushFolders() {
+    for (const std::string& folder : unflushedFolders_) {
+        try {
+            FlushFolder(folder);
+        } catch (const Error& failure) {
+            report_(failure.what());
+        }
+    }
+    unflushedFolders_.clear();
 }
 
 } // namespace sorvinta::cli

@@ -14,8 +14,11 @@
 // the next files. The outputs then replace their targets on the caller's thread
 // in the order they were added, each once its own flush has succeeded, and the
 // failures are reported in that same order; a file whose flush fails reports
-// "Stream write error" and leaves its target alone. At most a few hundred files
-// are on their way at a time, so memory and open descriptors stay bounded.
+// "Stream write error" and leaves its target alone. Once the last output of a
+// batch is in place, each folder the batch's outputs went into is flushed, so
+// their new names are on the disk before finish() returns; a folder whose flush
+// fails reports "Stream write error". At most inFlight files are on their way
+// at a time, so memory and open descriptors stay bounded.
 #pragma once
 
 #include "TextFile.h"
@@ -62,6 +65,7 @@ private:
         std::string name;                       // the name part of its target
         std::string error;                      // set by a failed flush or a failure
         bool flushed = false;
+        bool endsBatch = false; // the last of the files flushed together
     };
 
     void enqueue(Entry entry);
@@ -70,6 +74,7 @@ private:
     // Replaces the first entry's target (or reports its failure) once it is flushed.
     void retireFirst(std::unique_lock<std::mutex>& lock);
     void complete(Entry& entry);
+    void flushFolders();
     bool onItsWay(const std::string& name) const;
 
     Report report_;
@@ -79,6 +84,7 @@ private:
     std::condition_variable work_, flushed_;
     std::deque<Entry> entries_;  // in the order added; references stay valid
     std::deque<Entry*> toFlush_; // entries the helper has not taken yet
+    std::vector<std::string> unflushedFolders_; // where outputs were put in place since
     bool waiting_ = false;       // the caller waits for the first entry
     bool stopping_ = false;
     std::thread flusher_; // last: it starts once everything else is made

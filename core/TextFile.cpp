@@ -149,6 +149,12 @@ void SafeFileWriter::write(std::string_view bytes) {
 void SafeFileWriter::commit() {
     flush();
     replace();
+    FlushFolder(folder());
+}
+
+std::string SafeFileWriter::folder() const {
+    const std::string folder = ExtractFilePath(target_);
+    return folder.empty() ? "." : folder;
 }
 
 void SafeFileWriter::givePermissions() {
@@ -237,6 +243,15 @@ void SaveTextFile(const std::string& path, std::string_view text) {
     SafeFileWriter out(path);
     out.write(text);
     out.commit();
+}
+
+void FlushFolder(const std::string& folder) {
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid() || ::fsync(fd.get()) == 0)
+        return;
+    // EINVAL: the file system has no way to flush a folder.
+    if (errno != EINVAL)
+        throw StreamWriteError();
 }
 
 void CreateFolder(const std::string& path) {

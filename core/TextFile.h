@@ -22,8 +22,9 @@ Text LoadTextFile(const std::string& path);
 // Writes the text exactly, adding nothing. The bytes go into a new file beside
 // the target, which replaces the target only once every byte is written and
 // flushed, so a failed save leaves an existing file exactly as it was and no
-// stray file behind. A replaced file keeps its permissions; a symbolic link
-// stays a link and its target is replaced.
+// stray file behind; the folder is flushed after the replacement, so once the
+// save returns the new file is on the disk. A replaced file keeps its
+// permissions; a symbolic link stays a link and its target is replaced.
 // Throws "Cannot create file <path>" when the file cannot be created (missing
 // folder, a directory of that name, a read-only file) and "Stream write error"
 // when not every byte could be written (a full disk).
@@ -54,10 +55,10 @@ void SetTempFileRegistry(TempFileRegistry* registry);
 //   out.write(block);          // as often as needed
 //   out.commit();              // flushed, then it replaces the target
 //
-// commit() is flush() then replace(). A caller saving many files flushes them
-// together instead (FlushTogether, on another thread if it likes), which costs
-// one wait for the disk instead of one per file, and then replaces the targets
-// in its own order.
+// commit() is flush(), replace(), then FlushFolder(folder()). A caller saving
+// many files flushes them together instead (FlushTogether, on another thread if
+// it likes), which costs one wait for the disk instead of one per file, then
+// replaces the targets in its own order and flushes each folder once.
 //
 // A writer destroyed without a successful commit removes its new file and leaves
 // the target untouched. The target is looked at when the writer is made, so
@@ -77,7 +78,8 @@ public:
     // Gives the new file the target's permissions and flushes it to the disk;
     // nothing may be written after it. Safe on another thread than the writes.
     void flush();
-    // Puts the flushed new file in the target's place.
+    // Puts the flushed new file in the target's place. The new name is on the
+    // disk only once the folder is flushed (FlushFolder).
     void replace();
 
     // Flushes the files of several writers at once: every file system they lie
@@ -89,6 +91,8 @@ public:
 
     // The file replace() replaces: the path given, symbolic links followed.
     const std::string& target() const { return target_; }
+    // The folder that holds the target, as FlushFolder takes it.
+    std::string folder() const;
 
 private:
     void discard();
@@ -109,6 +113,12 @@ private:
     unsigned mode_ = 0; // of the old file, or what a new one gets under the umask
     unsigned uid_ = 0, gid_ = 0;
 };
+
+// Flushes a folder's entries to the disk, so that a name just given in it (a
+// replace()) survives a power cut. Throws "Stream write error" when the disk
+// reports an error; a folder that cannot be opened for reading or a file system
+// that cannot flush a folder is passed over, as nothing more can be done there.
+void FlushFolder(const std::string& folder);
 
 // Creates the folder and every missing folder above it. Throws "Unable to create
 // directory" for an empty name; any other failure is silent.

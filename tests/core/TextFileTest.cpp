@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "SaveTrace.h"
 #include "TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -124,6 +125,30 @@ TEST_F(TextFileTest, FailedWriteKeepsTheOldFileWhole) {
     EXPECT_EQ(code, 0) << "1: nothing thrown, 2: another message, -1: the child died";
     EXPECT_EQ(ReadFile(target), old);
     EXPECT_THAT(FolderEntries(dir.path()), ElementsAre("out.wml"));
+}
+
+// The save of the window, as strace sees this very test program make it when
+// it runs again with the folder in SORVINTA_TRACED_SAVE: a file replaced, then
+// a new one, each flushed, named and its folder flushed before the save returns.
+TEST(SafeSave, FlushesTheDataThenNamesTheFileThenFlushesTheFolder) {
+    if (const char* traced = std::getenv("SORVINTA_TRACED_SAVE")) {
+        SaveTextFile(std::string(traced) + "/old.wml", "new");
+        SaveTextFile(std::string(traced) + "/new.wml", "new");
+        std::_Exit(0); // the end of the traced run: both saves returned
+    }
+    TempDir dir;
+    WriteFile(dir.file("old.wml"), "old");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const auto trace = sorvinta::test::TraceSaves(
+        {self, "--gtest_filter=" + std::string(test->test_suite_name()) + "." + test->name()},
+        dir.path(), dir.path(), {{"SORVINTA_TRACED_SAVE", dir.path().string()}});
+    if (!trace.skipped.empty())
+        GTEST_SKIP() << trace.skipped;
+    EXPECT_EQ(trace.status, 0);
+    EXPECT_THAT(trace.steps, ElementsAre("flush data", "rename old.wml", "flush folder",
+                                         "flush data", "rename new.wml", "flush folder", "exit"));
+    EXPECT_EQ(ReadFile(dir.file("old.wml")), "new");
 }
 
 TEST_F(TextFileTest, CreateFolderMakesParentsAndRefusesEmptyName) {
