@@ -23,17 +23,20 @@ Text LoadTextFile(const std::string& path);
 // the target, which replaces the target only once every byte is written and
 // flushed, so a failed save leaves an existing file exactly as it was and no
 // stray file behind; the folder is flushed after the replacement, so once the
-// save returns the new file is on the disk. A replaced file keeps its
-// permissions; a symbolic link stays a link and its target is replaced.
+// save returns the new file is on the disk. Where the file system offers files
+// without a name (Linux's O_TMPFILE: ext4, xfs, btrfs, tmpfs), the new file has
+// none until it is complete, so a program killed meanwhile leaves nothing
+// behind; elsewhere it is the hidden file ".<name>.XXXXXX". A replaced file
+// keeps its permissions; a symbolic link stays a link and its target is replaced.
 // Throws "Cannot create file <path>" when the file cannot be created (missing
 // folder, a directory of that name, a read-only file) and "Stream write error"
 // when not every byte could be written (a full disk).
 void SaveTextFile(const std::string& path, std::string_view text);
 
-// Told of every new file a SafeFileWriter makes beside its target, from the
-// moment the file exists until it is renamed into place or removed, so that a
-// program can remove the files still there when it is stopped. Both calls may
-// come from any thread that uses a writer.
+// Told of every hidden file a SafeFileWriter makes beside its target, from the
+// moment the file has its name until it is renamed into place or removed, so
+// that a program can remove the files still there when it is stopped. Both
+// calls may come from any thread that uses a writer.
 class TempFileRegistry {
 public:
     // The file exists; gives the token forget() is called with, or -1 when the
@@ -48,6 +51,12 @@ protected:
 
 // The registry that writers made from now on tell; none (nullptr) by default.
 void SetTempFileRegistry(TempFileRegistry* registry);
+
+// Whether writers made from now on write into a file without a name where the
+// file system offers one (the default). Without, each writes into a hidden file
+// beside its target, as on a file system that offers none; the tests of that
+// form use it.
+void AllowAnonymousFiles(bool allowed);
 
 // The streaming form of SaveTextFile, for outputs written piece by piece:
 //
@@ -95,8 +104,13 @@ public:
     std::string folder() const;
 
 private:
+    void createNewFile();
     void discard();
+    void rememberTempFile();
     void forgetTempFile();
+    bool closeNamedFile();
+    bool linkAsTarget();
+    void nameBesideTarget();
     void givePermissions();
     // Gives every open file its permissions, then flushes the file systems they lie on.
     static bool flushFileSystemsOf(const std::vector<SafeFileWriter*>& writers);
@@ -105,8 +119,10 @@ private:
 
     std::string path_;     // as given, for the messages
     std::string target_;   // the file really replaced, links followed
-    std::string tempName_; // empty once committed or discarded
+    std::string tempName_; // the hidden name; empty while it has none
     FileDescriptor fd_;
+    bool anonymous_ = false; // the new file has no name until replace() gives it one
+    bool flushed_ = false;   // and may replace the target
     TempFileRegistry* registry_ = nullptr; // the one told of tempName_
     int registryToken_ = -1;
     bool replacing_ = false;

@@ -16,14 +16,20 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(DurableSave, OutputsAreFlushedThenNamedThenTheirFolderIsFlushedBeforeTheEnd) {
+    // A new output without a name is linked to its own name, or, to replace an
+    // older one, to a hidden name first and renamed; a hidden file is renamed.
     const struct {
         const char* what;
         std::vector<std::string> inputs;
-        std::vector<std::string> steps;
+        std::vector<std::string> anonymous, hidden; // the steps of either form
     } cases[] = {
-        {"one new output", {"b.wml"}, {"flush data", "rename b.wml", "flush folder", "exit"}},
+        {"one new output",
+         {"b.wml"},
+         {"flush data", "link b.wml", "flush folder", "exit"},
+         {"flush data", "rename b.wml", "flush folder", "exit"}},
         {"a batch replacing an older output",
          {"a.wml", "b.wml", "c.wml"},
+         {"flush data", "hide", "rename a.wml", "link b.wml", "link c.wml", "flush folder", "exit"},
          {"flush data", "rename a.wml", "rename b.wml", "rename c.wml", "flush folder", "exit"}},
     };
     for (const auto& c : cases) {
@@ -41,7 +47,8 @@ TEST(DurableSave, OutputsAreFlushedThenNamedThenTheirFolderIsFlushedBeforeTheEnd
         if (!trace.skipped.empty())
             GTEST_SKIP() << trace.skipped;
         EXPECT_EQ(trace.status, 0);
-        EXPECT_THAT(trace.steps, ElementsAreArray(c.steps));
+        const bool anonymous = sorvinta::test::OffersAnonymousFiles(dir.path() / "out");
+        EXPECT_THAT(trace.steps, ElementsAreArray(anonymous ? c.anonymous : c.hidden));
     }
 }
 

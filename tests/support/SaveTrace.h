@@ -50,16 +50,13 @@ inline std::vector<std::string> quotedStrings(const std::string& args) {
     return found;
 }
 
-// The path strace -y shows for the first argument, a descriptor: 5</dir/file>.
+// The path strace -y shows for the first argument, a descriptor: 5</dir/file>,
+// or 5</dir/#123>(deleted) for a file without a name.
 inline std::filesystem::path descriptorPath(const std::string& args) {
     const std::size_t open = args.find('<'), close = args.find('>');
     if (open == std::string::npos || close == std::string::npos || close < open)
         return {};
-    std::string path = args.substr(open + 1, close - open - 1);
-    const std::string deleted = " (deleted)";
-    if (path.size() > deleted.size() && path.ends_with(deleted))
-        path.resize(path.size() - deleted.size());
-    return path;
+    return args.substr(open + 1, close - open - 1);
 }
 
 class Reader {
@@ -72,7 +69,7 @@ public:
         if (space == std::string::npos)
             return;
         const std::string pid = text.substr(0, space);
-        std::string rest = text.substr(space + 1);
+        std::string rest = text.substr(text.find_first_not_of(' ', space)); // pids are padded
         if (rest.starts_with("<... ")) {
             const std::size_t resumed = rest.find(" resumed>");
             if (resumed == std::string::npos || !pending_.count(pid))
