@@ -2,6 +2,7 @@
 
 #include "ConvTable.h"
 #include "DataFolders.h"
+#include "OpenFileLimit.h"
 #include "Error.h"
 #include "OutputCommitter.h"
 #include "OutputPath.h"
@@ -90,7 +91,9 @@ private:
     // read only once that output is in place, as if each file were done before
     // the next one starts.
     void convertIntoFolder() {
-        OutputCommitter committer([this](const std::string& failure) { report(failure); });
+        OutputCommitter committer(
+            [this](const std::string& failure) { report(failure); },
+            OutputsWithinOpenFileLimit(OutputCommitter::DefaultInFlight));
         for (std::size_t i = 0; i < line_.files.size(); ++i) {
             const std::string& file = line_.files[i];
             committer.settle(ExtractFileName(file));
@@ -163,6 +166,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
         return AllConverted;
     }
     InstallTempFileCleanup();
+    RaiseOpenFileLimit();
     return RunConversion(line, installed);
 }
 

@@ -32,6 +32,7 @@ struct Call {
     std::vector<std::string> args;
     std::string input;                   // standard input
     std::optional<rlimit> fileSizeLimit; // a disk that fills up
+    std::optional<rlimit> openFileLimit; // ulimit -n
 };
 
 // Runs the program in dir with the call's arguments and standard input.
@@ -47,6 +48,8 @@ Outcome run(const TempDir& dir, const Call& call) {
             ::dup2(fds[i], i);
         if (call.fileSizeLimit)
             ::setrlimit(RLIMIT_FSIZE, &*call.fileSizeLimit);
+        if (call.openFileLimit)
+            ::setrlimit(RLIMIT_NOFILE, &*call.openFileLimit);
         if (::chdir(dir.path().c_str()) != 0)
             ::_exit(126);
         std::vector<char*> argv{const_cast<char*>(SORVINTA_CONVERT)};
@@ -73,7 +76,7 @@ protected:
     void SetUp() override { WriteFile(dir.file("convtable.txt"), Table); }
 
     Outcome run(std::vector<std::string> args, std::string input = {}) {
-        return ::run(dir, {std::move(args), std::move(input), std::nullopt});
+        return ::run(dir, {std::move(args), std::move(input), std::nullopt, std::nullopt});
     }
 
     TempDir dir;
@@ -217,7 +220,7 @@ TEST_F(ConvertCommandTest, FailuresAmongManyFiles) {
                       i == 300 ? std::string(5000, '\xE0') : name + std::string("\xE0"));
     }
     fs::create_directories(dir.file("out/f301.wml"));
-    const Outcome outcome = ::run(dir, {args, "", rlimit{1000, 1000}});
+    const Outcome outcome = ::run(dir, {args, "", rlimit{1000, 1000}, std::nullopt});
     EXPECT_EQ(outcome.status, 1);
     std::string expectedErr;
     for (const auto& failure : failures)
@@ -230,6 +233,27 @@ TEST_F(ConvertCommandTest, FailuresAmongManyFiles) {
         if (name != "f301.wml") {
             EXPECT_EQ(ReadFile(dir.file("out/" + name)), name + "&#x0430;");
         }
+    }
+}
+
+// Far more files than the process may hold open (ulimit -n 64, the hard limit
+// as well, so it cannot be raised): no output fails for want of a descriptor.
+TEST_F(ConvertCommandTest, ManyFilesWithinALowOpenFileLimit) {
+    fs::create_directories(dir.file("in"));
+    std::vector<std::string> args{"-o", "out"}, names;
+    for (int i = 0; i < 20000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%05d.wml", i);
+        names.push_back(name);
+        args.push_back("in/" + names.back());
+        WriteFile(dir.file(args.back()), names.back() + "\xE0");
+    }
+    const Outcome outcome = ::run(dir, {args, "", std::nullopt, rlimit{64, 64}});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err.substr(0, 200), ""); // the first failures tell enough
+    EXPECT_EQ(FolderEntries(dir.path() / "out"), names);
+    for (const std::string& name : names) {
+        ASSERT_EQ(ReadFile(dir.file("out/" + name)), name + "&#x0430;");
     }
 }
 
@@ -267,7 +291,7 @@ TEST_F(ConvertCommandTest, FullDiskKeepsTheOldOutput) {
     WriteFile(dir.file("in.wml"), std::string(5000, '\xE0'));
     fs::create_directories(dir.file("out"));
     WriteFile(dir.file("out/in.wml"), "old");
-    const Outcome outcome = ::run(dir, {{"-o", "out", "in.wml"}, "", rlimit{1000, 1000}});
+    const Outcome outcome = ::run(dir, {{"-o", "out", "in.wml"}, "", rlimit{1000, 1000}, std::nullopt});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "sorvinta-convert: Stream write error.\n");
     EXPECT_EQ(ReadFile(dir.file("out/in.wml")), "old");
