@@ -121,12 +121,17 @@ void AllowAnonymousFiles(bool allowed) {
     anonymousFilesAllowed.store(allowed);
 }
 
-std::string ReadWholeFile(const std::string& path, const std::string& nameInError) {
+namespace {
+
+// Hands every block of the file to take until the file ends or take says
+// false; reserves room for the file's size in bytes, up to most.
+template <class Take>
+void ReadBlocks(const std::string& path, const std::string& nameInError, std::string& bytes,
+                std::size_t most, Take take) {
     struct stat st {};
     const FileDescriptor fd = OpenInput(path, nameInError, &st);
-    std::string bytes;
     if (S_ISREG(st.st_mode))
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), most));
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
@@ -134,15 +139,33 @@ std::string ReadWholeFile(const std::string& path, const std::string& nameInErro
             continue;
         if (got < 0)
             throw CannotOpenFile(nameInError);
-        if (got == 0)
+        if (got == 0 || !take(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
             break;
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
     }
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::string& path, const std::string& nameInError) {
+    std::string bytes;
+    ReadBlocks(path, nameInError, bytes, std::numeric_limits<std::size_t>::max(),
+               [&](std::string_view block) {
+                   bytes.append(block);
+                   return true;
+               });
     return bytes;
 }
 
-Text LoadTextFile(const std::string& path) {
-    return NormalizeEditorText(ReadWholeFile(path, path));
+Text LoadTextFile(const std::string& path, std::size_t capacity) {
+    Text text;
+    LineBreakNormalizer normalizer;
+    ReadBlocks(path, path, text, capacity, [&](std::string_view block) {
+        normalizer.feed(block, text);
+        if (text.size() > capacity)
+            throw TextExceedsMemoCapacity();
+        return !normalizer.ended(); // nothing after the NUL is needed
+    });
+    return text;
 }
 
 SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path), target_(resolveLinks(path)) {

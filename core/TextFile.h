@@ -5,6 +5,8 @@
 #include "FileDescriptor.h"
 #include "Text.h"
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +18,11 @@ namespace sorvinta {
 std::string ReadWholeFile(const std::string& path, const std::string& nameInError);
 
 // A file as an editor holds it: read whole, cut at the first NUL, every line
-// break made CR LF. Throws "Cannot open file <path>".
-Text LoadTextFile(const std::string& path);
+// break made CR LF. Throws "Cannot open file <path>", and "Text exceeds memo
+// capacity" as soon as the text passes capacity bytes, so that no more than
+// about that much is ever read into memory.
+Text LoadTextFile(const std::string& path,
+                  std::size_t capacity = std::numeric_limits<std::size_t>::max());
 
 // Writes the text exactly, adding nothing. The bytes go into a new file beside
 // the target, which replaces the target only once every byte is written and

@@ -1,6 +1,7 @@
 #include "Memo.h"
 
 #include "Cp1251.h"
+#include "Error.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -56,7 +57,13 @@ bool Memo::holds(std::string_view text) const {
     return bytes == text.size() && Memo::text() == text;
 }
 
+void Memo::checkRoomFor(std::size_t bytes) const {
+    if (bytes > capacity_)
+        throw TextExceedsMemoCapacity();
+}
+
 void Memo::setText(std::string_view text) {
+    checkRoomFor(text.size());
     if (holds(text))
         return;
     // Qt splits the lines at every CR LF, so one break stays one block.

@@ -160,6 +160,10 @@ void TForm1::ConvertClick() {
 }
 
 void TForm1::ConvertSingleText() {
+    const Text source = Source->text();
+    const CodeIndex index(Convertor->table());
+    // A result too big for Dest is refused before anything changes or is built.
+    Dest->checkRoomFor(index.convertedSize(source));
     Dest->setText({});
     Text converted;
     {
@@ -167,8 +171,7 @@ void TForm1::ConvertSingleText() {
         StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
         ConvertingLook busy(Convert, ProgressBar);
         ProgressRedraw redraw(ProgressBar);
-        converted =
-            ConvertText(Source->text(), Convertor->table(), [&](int percent) { redraw(percent); });
+        converted = ConvertText(source, index, [&](int percent) { redraw(percent); });
         redraw.finish();
         Dest->setText(converted);
         StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
@@ -181,7 +184,7 @@ void TForm1::N17Click() {
     const std::optional<QString> chosen = seams_->openFile();
     if (!chosen)
         return;
-    Source->setText(LoadTextFile(LocalPath(*chosen)));
+    Source->setText(LoadTextFile(LocalPath(*chosen), Source->capacity()));
     StatusBar->setPanelText(1, *chosen);
 }
 

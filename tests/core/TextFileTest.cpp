@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 
 using namespace sorvinta;
 using sorvinta::test::ExitCodeUnderFileSizeLimit;
@@ -65,6 +67,27 @@ INSTANTIATE_TEST_SUITE_P(NewFile, SaveTest, ::testing::Values(true, false),
 TEST_F(TextFileTest, LoadNormalisesTheFile) {
     WriteFile(dir.file("in.wml"), std::string("a\nb\rc\0d", 7));
     EXPECT_EQ(LoadTextFile(dir.file("in.wml")), "a\r\nb\r\nc");
+}
+
+// The capacity counts the text as the editor holds it: breaks made CR LF, cut at the NUL.
+TEST_F(TextFileTest, LoadRefusesATextPastTheCapacity) {
+    const struct {
+        std::string file;
+        std::optional<std::string> text; // none: refused
+    } cases[] = {
+        {"abc\r\ndef", "abc\r\ndef"},
+        {"abc\r\ndefg", std::nullopt},
+        {"ab\ncd\nef", std::nullopt}, // 10 bytes once the breaks are CR LF
+        {std::string("abcdefgh\0", 9) + std::string(1 << 20, 'x'), "abcdefgh"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(dir.file("in.wml"), c.file);
+        if (c.text) {
+            EXPECT_EQ(LoadTextFile(dir.file("in.wml"), 8), *c.text);
+        } else {
+            EXPECT_THROW_MSG(LoadTextFile(dir.file("in.wml"), 8), "Text exceeds memo capacity");
+        }
+    }
 }
 
 TEST_F(TextFileTest, LoadFailsForMissingFileAndDirectory) {
