@@ -180,6 +180,9 @@ inline SaveTrace TraceSaves(const std::vector<std::string>& argv, const std::fil
         ::dup2(errors, 2);
         for (const auto& [name, value] : environment)
             ::setenv(name.c_str(), value.c_str(), 1);
+        // LeakSanitizer cannot work under a tracer and would fail the program.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
         if (::chdir(cwd.c_str()) != 0)
             ::_exit(126);
         std::vector<std::string> full = {"strace", "-f",
