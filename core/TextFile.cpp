@@ -111,22 +111,10 @@ bool linkAnonymousFile(int fd, const std::string& name) {
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-} // namespace
-
-void SetTempFileRegistry(TempFileRegistry* registry) {
-    tempFileRegistry.store(registry);
-}
-
-void AllowAnonymousFiles(bool allowed) {
-    anonymousFilesAllowed.store(allowed);
-}
-
-namespace {
-
 // Hands every block of the file to take until the file ends or take says
 // false; reserves room for the file's size in bytes, up to most.
 template <class Take>
-void ReadBlocks(const std::string& path, const std::string& nameInError, std::string& bytes,
+void readBlocks(const std::string& path, const std::string& nameInError, std::string& bytes,
                 std::size_t most, Take take) {
     struct stat st {};
     const FileDescriptor fd = OpenInput(path, nameInError, &st);
@@ -146,9 +134,17 @@ void ReadBlocks(const std::string& path, const std::string& nameInError, std::st
 
 } // namespace
 
+void SetTempFileRegistry(TempFileRegistry* registry) {
+    tempFileRegistry.store(registry);
+}
+
+void AllowAnonymousFiles(bool allowed) {
+    anonymousFilesAllowed.store(allowed);
+}
+
 std::string ReadWholeFile(const std::string& path, const std::string& nameInError) {
     std::string bytes;
-    ReadBlocks(path, nameInError, bytes, std::numeric_limits<std::size_t>::max(),
+    readBlocks(path, nameInError, bytes, std::numeric_limits<std::size_t>::max(),
                [&](std::string_view block) {
                    bytes.append(block);
                    return true;
@@ -159,7 +155,7 @@ std::string ReadWholeFile(const std::string& path, const std::string& nameInErro
 Text LoadTextFile(const std::string& path, std::size_t capacity) {
     Text text;
     LineBreakNormalizer normalizer;
-    ReadBlocks(path, path, text, capacity, [&](std::string_view block) {
+    readBlocks(path, path, text, capacity, [&](std::string_view block) {
         normalizer.feed(block, text);
         if (text.size() > capacity)
             throw TextExceedsMemoCapacity();

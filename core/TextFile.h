@@ -127,7 +127,7 @@ private:
     std::string tempName_; // the hidden name; empty while it has none
     FileDescriptor fd_;
     bool anonymous_ = false; // the new file has no name until replace() gives it one
-    bool flushed_ = false;   // and may replace the target
+    bool flushed_ = false;   // flushed and not yet put in place
     TempFileRegistry* registry_ = nullptr; // the one told of tempName_
     int registryToken_ = -1;
     bool replacing_ = false;
