@@ -2,8 +2,8 @@
 
 #include "ConvTable.h"
 #include "DataFolders.h"
-#include "OpenFileLimit.h"
 #include "Error.h"
+#include "OpenFileLimit.h"
 #include "OutputCommitter.h"
 #include "OutputPath.h"
 #include "ProgressLine.h"
@@ -91,9 +91,8 @@ private:
     // read only once that output is in place, as if each file were done before
     // the next one starts.
     void convertIntoFolder() {
-        OutputCommitter committer(
-            [this](const std::string& failure) { report(failure); },
-            OutputsWithinOpenFileLimit(OutputCommitter::DefaultInFlight));
+        OutputCommitter committer([this](const std::string& failure) { report(failure); },
+                                  OutputsWithinOpenFileLimit(OutputCommitter::DefaultInFlight));
         for (std::size_t i = 0; i < line_.files.size(); ++i) {
             const std::string& file = line_.files[i];
             committer.settle(ExtractFileName(file));

@@ -126,8 +126,8 @@ private:
     std::string target_;   // the file really replaced, links followed
     std::string tempName_; // the hidden name; empty while it has none
     FileDescriptor fd_;
-    bool anonymous_ = false; // the new file has no name until replace() gives it one
-    bool flushed_ = false;   // flushed and not yet put in place
+    bool anonymous_ = false;               // the new file has no name until replace() gives it one
+    bool flushed_ = false;                 // flushed and not yet put in place
     TempFileRegistry* registry_ = nullptr; // the one told of tempName_
     int registryToken_ = -1;
     bool replacing_ = false;

@@ -291,7 +291,8 @@ TEST_F(ConvertCommandTest, FullDiskKeepsTheOldOutput) {
     WriteFile(dir.file("in.wml"), std::string(5000, '\xE0'));
     fs::create_directories(dir.file("out"));
     WriteFile(dir.file("out/in.wml"), "old");
-    const Outcome outcome = ::run(dir, {{"-o", "out", "in.wml"}, "", rlimit{1000, 1000}, std::nullopt});
+    const Outcome outcome =
+        ::run(dir, {{"-o", "out", "in.wml"}, "", rlimit{1000, 1000}, std::nullopt});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "sorvinta-convert: Stream write error.\n");
     EXPECT_EQ(ReadFile(dir.file("out/in.wml")), "old");

@@ -7,7 +7,6 @@
 
 #include <optional>
 
-
 using namespace sorvinta;
 using sorvinta::test::ExitCodeUnderFileSizeLimit;
 using sorvinta::test::FolderEntries;
@@ -194,13 +193,12 @@ TEST(SafeSave, FlushesTheDataThenNamesTheFileThenFlushesTheFolder) {
         GTEST_SKIP() << trace.skipped;
     EXPECT_EQ(trace.status, 0);
     if (sorvinta::test::OffersAnonymousFiles(dir.path())) {
-        EXPECT_THAT(trace.steps,
-                    ElementsAre("flush data", "hide", "rename old.wml", "flush folder",
-                                "flush data", "link new.wml", "flush folder", "exit"));
+        EXPECT_THAT(trace.steps, ElementsAre("flush data", "hide", "rename old.wml", "flush folder",
+                                             "flush data", "link new.wml", "flush folder", "exit"));
     } else {
-        EXPECT_THAT(trace.steps, ElementsAre("flush data", "rename old.wml", "flush folder",
-                                             "flush data", "rename new.wml", "flush folder",
-                                             "exit"));
+        EXPECT_THAT(trace.steps,
+                    ElementsAre("flush data", "rename old.wml", "flush folder", "flush data",
+                                "rename new.wml", "flush folder", "exit"));
     }
     EXPECT_EQ(ReadFile(dir.file("old.wml")), "new");
 }

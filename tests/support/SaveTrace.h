@@ -162,9 +162,10 @@ private:
 
 // Runs the program (argv, looked up in PATH) under strace in cwd with the extra
 // environment variables, and gives the steps of its saves into folder (absolute).
-inline SaveTrace TraceSaves(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-                            const std::filesystem::path& folder,
-                            const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+inline SaveTrace
+TraceSaves(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+           const std::filesystem::path& folder,
+           const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     SaveTrace trace;
     if (std::system("command -v strace > /dev/null 2>&1") != 0) {
         trace.skipped = "strace is not installed";
@@ -185,11 +186,15 @@ inline SaveTrace TraceSaves(const std::vector<std::string>& argv, const std::fil
         ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
         if (::chdir(cwd.c_str()) != 0)
             ::_exit(126);
-        std::vector<std::string> full = {"strace", "-f",
-                                         "-qq",    "-y",
-                                         "-o",     log,
-                                         "-e",     "trace=fsync,fdatasync,syncfs,sync_file_range,"
-                                                   "link,linkat,rename,renameat,renameat2,exit_group",
+        std::vector<std::string> full = {"strace",
+                                         "-f",
+                                         "-qq",
+                                         "-y",
+                                         "-o",
+                                         log,
+                                         "-e",
+                                         "trace=fsync,fdatasync,syncfs,sync_file_range,"
+                                         "link,linkat,rename,renameat,renameat2,exit_group",
                                          "--"};
         full.insert(full.end(), argv.begin(), argv.end());
         std::vector<char*> args;
