@@ -186,16 +186,10 @@ TraceSaves(const std::vector<std::string>& argv, const std::filesystem::path& cw
         ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
         if (::chdir(cwd.c_str()) != 0)
             ::_exit(126);
-        std::vector<std::string> full = {"strace",
-                                         "-f",
-                                         "-qq",
-                                         "-y",
-                                         "-o",
-                                         log,
-                                         "-e",
-                                         "trace=fsync,fdatasync,syncfs,sync_file_range,"
-                                         "link,linkat,rename,renameat,renameat2,exit_group",
-                                         "--"};
+        const std::string calls = "trace=fsync,fdatasync,syncfs,sync_file_range,link,linkat,"
+                                  "rename,renameat,renameat2,exit_group";
+        // -y shows the path of each descriptor, -qq no notes of processes ending.
+        std::vector<std::string> full = {"strace", "-f", "-qq", "-y", "-o", log, "-e", calls, "--"};
         full.insert(full.end(), argv.begin(), argv.end());
         std::vector<char*> args;
         for (std::string& arg : full)
