@@ -111,10 +111,7 @@ void OutputCommitter::complete(Entry& entry) {
     if (entry.output && entry.error.empty()) {
         try {
             entry.output->replace();
-            const std::string folder = entry.output->folder();
-            if (std::find(unflushedFolders_.begin(), unflushedFolders_.end(), folder) ==
-                unflushedFolders_.end())
-                unflushedFolders_.push_back(folder);
+            noteUnflushed(entry.output->folder());
         } catch (const Error& failure) {
             entry.error = failure.what();
         }
@@ -123,6 +120,12 @@ void OutputCommitter::complete(Entry& entry) {
         report_(entry.error);
     if (entry.endsBatch)
         flushFolders();
+}
+
+void OutputCommitter::noteUnflushed(const std::string& folder) {
+    if (std::find(unflushedFolders_.begin(), unflushedFolders_.end(), folder) ==
+        unflushedFolders_.end())
+        unflushedFolders_.push_back(folder);
 }
 
 // Once per batch: one flush of a folder puts every name given in it on the disk.

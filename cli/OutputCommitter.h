@@ -74,6 +74,7 @@ private:
     // Replaces the first entry's target (or reports its failure) once it is flushed.
     void retireFirst(std::unique_lock<std::mutex>& lock);
     void complete(Entry& entry);
+    void noteUnflushed(const std::string& folder);
     void flushFolders();
     bool onItsWay(const std::string& name) const;
 
@@ -84,7 +85,8 @@ private:
     std::condition_variable work_, flushed_;
     std::deque<Entry> entries_;  // in the order added; references stay valid
     std::deque<Entry*> toFlush_; // entries the helper has not taken yet
-    std::vector<std::string> unflushedFolders_; // where outputs were put in place since
+    // Where outputs were put in place since the last folder flush; the caller's thread only.
+    std::vector<std::string> unflushedFolders_;
     bool waiting_ = false;       // the caller waits for the first entry
     bool stopping_ = false;
     std::thread flusher_; // last: it starts once everything else is made
