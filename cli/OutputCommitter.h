@@ -85,10 +85,10 @@ private:
     std::condition_variable work_, flushed_;
     std::deque<Entry> entries_;  // in the order added; references stay valid
     std::deque<Entry*> toFlush_; // entries the helper has not taken yet
-    // Where outputs were put in place since the last folder flush; the caller's thread only.
-    std::vector<std::string> unflushedFolders_;
     bool waiting_ = false;       // the caller waits for the first entry
     bool stopping_ = false;
+    // Where outputs were put in place since the last folder flush; the caller's thread only.
+    std::vector<std::string> unflushedFolders_;
     std::thread flusher_; // last: it starts once everything else is made
 };
 
