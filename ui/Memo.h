@@ -22,7 +22,7 @@ class Memo : public QPlainTextEdit {
 public:
     // The most bytes of text an editor takes. Qt's document costs 3 to 6 bytes
     // of memory per byte of Russian prose but 56 per byte of blank lines, and
-    // two full editors of those and a conversion peak at 113 bytes per byte of
+    // two full editors of those and a conversion peak at 114 bytes per byte of
     // one editor's text: 12 GB at this capacity, half of a machine of 24 GB
     // (measured with bench/ui/bench_memo_memory).
     static constexpr std::size_t Capacity = std::size_t{100} << 20;
