@@ -4,6 +4,7 @@
 #include "DataFolders.h"
 #include "Error.h"
 #include "Jobs.h"
+#include "OpenFileLimit.h"
 #include "OutputCommitter.h"
 #include "OutputPath.h"
 #include "ProgressLine.h"
@@ -125,7 +126,8 @@ private:
     // the next one starts.
     void convertIntoFolder() {
         OutputCommitter committer([this](const std::string& failure) { report(failure); },
-                                  [this](const std::string& note) { warn(note); });
+                                  [this](const std::string& note) { warn(note); },
+                                  OutputsWithinOpenFileLimit(OutputCommitter::DefaultInFlight));
         for (std::size_t i = 0; i < jobs_.size(); ++i) {
             const Job& job = jobs_[i];
             committer.settle(ExtractFileName(job.input));
@@ -218,6 +220,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     if (line.checkTable)
         return RunTableCheck(line, installed);
     InstallTempFileCleanup();
+    RaiseOpenFileLimit();
     return RunConversion(line, installed);
 }
 

@@ -91,6 +91,7 @@ void OutputCommitter::flushLoop() {
             batch[i]->error = std::move(errors[i]);
             batch[i]->flushed = true;
         }
+        batch.back()->endsBatch = true;
         flushed_.notify_all();
     }
 }
@@ -115,6 +116,7 @@ void OutputCommitter::complete(Entry& entry) {
     if (entry.output && entry.error.empty()) {
         try {
             entry.output->replace();
+            noteUnflushed(entry.output->folder());
         } catch (const Error& failure) {
             entry.error = failure.what();
         }
@@ -123,6 +125,26 @@ void OutputCommitter::complete(Entry& entry) {
         report_(entry.error);
     else if (!entry.note.empty() && noted_)
         noted_(entry.note);
+    if (entry.endsBatch)
+        flushFolders();
+}
+
+void OutputCommitter::noteUnflushed(const std::string& folder) {
+    if (std::find(unflushedFolders_.begin(), unflushedFolders_.end(), folder) ==
+        unflushedFolders_.end())
+        unflushedFolders_.push_back(folder);
+}
+
+// Once per batch: one flush of a folder puts every name given in it on the disk.
+void OutputCommitter::flushFolders() {
+    for (const std::string& folder : unflushedFolders_) {
+        try {
+            FlushFolder(folder);
+        } catch (const Error& failure) {
+            report_(failure.what());
+        }
+    }
+    unflushedFolders_.clear();
 }
 
 } // namespace sorvinta::cli

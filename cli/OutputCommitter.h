@@ -14,8 +14,11 @@
 // the next files. The outputs then replace their targets on the caller's thread
 // in the order they were added, each once its own flush has succeeded, and the
 // failures are reported in that same order; a file whose flush fails reports
-// "Stream write error" and leaves its target alone. At most a few hundred files
-// are on their way at a time, so memory and open descriptors stay bounded.
+// "Stream write error" and leaves its target alone. Once the last output of a
+// batch is in place, each folder the batch's outputs went into is flushed, so
+// their new names are on the disk before finish() returns; a folder whose flush
+// fails reports "Stream write error". At most inFlight files are on their way
+// at a time, so memory and open descriptors stay bounded.
 #pragma once
 
 #include "TextFile.h"
@@ -66,6 +69,7 @@ private:
         std::string error;                      // set by a failed flush or a failure
         std::string note;                       // told once the output is in place
         bool flushed = false;
+        bool endsBatch = false; // the last of the files flushed together
     };
 
     void enqueue(Entry entry);
@@ -74,6 +78,8 @@ private:
     // Replaces the first entry's target (or reports its failure) once it is flushed.
     void retireFirst(std::unique_lock<std::mutex>& lock);
     void complete(Entry& entry);
+    void noteUnflushed(const std::string& folder);
+    void flushFolders();
     bool onItsWay(const std::string& name) const;
 
     Report report_;
@@ -86,6 +92,8 @@ private:
     std::deque<Entry*> toFlush_; // entries the helper has not taken yet
     bool waiting_ = false;       // the caller waits for the first entry
     bool stopping_ = false;
+    // Where outputs were put in place since the last folder flush; the caller's thread only.
+    std::vector<std::string> unflushedFolders_;
     std::thread flusher_; // last: it starts once everything else is made
 };
 

@@ -1,9 +1,11 @@
 // Removes the outputs' temporary files when the program is stopped by a signal.
 //
-// Every output is written into a new file beside its target first. Stopped with
-// Ctrl-C (SIGINT), SIGTERM or SIGHUP, the program removes the new files that
-// exist at that moment, leaving the outputs already in place alone, and then
-// dies of the signal as it would have without the cleanup.
+// Every output is written into a new file beside its target first: one without
+// a name where the file system offers that, which vanishes with the program by
+// itself, else a hidden file. Stopped with Ctrl-C (SIGINT), SIGTERM or SIGHUP,
+// the program removes the hidden files that exist at that moment, leaving the
+// outputs already in place alone, and then dies of the signal as it would have
+// without the cleanup.
 #pragma once
 
 namespace sorvinta::cli {

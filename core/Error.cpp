@@ -18,6 +18,10 @@ Error UnableToCreateDirectory() {
     return Error("Unable to create directory");
 }
 
+Error TextExceedsMemoCapacity() {
+    return Error("Text exceeds memo capacity");
+}
+
 std::string ErrorReportText(const std::string& message) {
     // Bytes compare unsigned, so a message ending in a Cyrillic letter (or any
     // UTF-8 continuation byte) gains its full stop as one ending in a Latin one does.

@@ -17,6 +17,7 @@ Error CannotOpenFile(const std::string& path);   // "Cannot open file %s"
 Error CannotCreateFile(const std::string& path); // "Cannot create file %s"
 Error StreamWriteError();                        // "Stream write error"
 Error UnableToCreateDirectory();                 // "Unable to create directory"
+Error TextExceedsMemoCapacity();                 // "Text exceeds memo capacity"
 
 // The text of the default error report: the message, with "." appended when
 // its last character sorts after "." ("...txt" gains one, "...)" and "...!" do not).

@@ -9,6 +9,8 @@
 #include <climits>
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -69,19 +71,55 @@ bool pagesWrittenWithoutError(int fd) {
 }
 
 std::atomic<TempFileRegistry*> tempFileRegistry{nullptr};
+std::atomic<bool> anonymousFilesAllowed{true};
 
-} // namespace
-
-void SetTempFileRegistry(TempFileRegistry* registry) {
-    tempFileRegistry.store(registry);
+// The hidden names beside a target begin so: ".<name>.".
+std::string hiddenPrefix(const std::string& target) {
+    return ExtractFilePath(target) + "." + ExtractFileName(target) + ".";
 }
 
-std::string ReadWholeFile(const std::string& path, const std::string& nameInError) {
+// A hidden name beside the target, not taken as far as chance goes; linking to
+// it tells for sure.
+std::string randomHiddenName(const std::string& target) {
+    static constexpr char Letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::string name = hiddenPrefix(target);
+    for (int i = 0; i < 6; ++i)
+        name += Letters[random() % (sizeof Letters - 1)];
+    return name;
+}
+
+// A new file without a name in the folder, where its file system offers one:
+// a program killed while writing it leaves nothing behind. None (invalid) where
+// there is no such file, or no /proc to give it a name through later.
+FileDescriptor openAnonymousFile(const std::string& folder) {
+#ifdef O_TMPFILE
+    static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+    if (linkable && anonymousFilesAllowed.load())
+        return FileDescriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+#else
+    (void)folder;
+#endif
+    return FileDescriptor();
+}
+
+// Gives the anonymous file behind fd the name; false when the name is taken
+// (errno EEXIST) or cannot be made.
+bool linkAnonymousFile(int fd, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Hands every block of the file to take until the file ends or take says
+// false; reserves room for the file's size in bytes, up to most.
+template <class Take>
+void readBlocks(const std::string& path, const std::string& nameInError, std::string& bytes,
+                std::size_t most, Take take) {
     struct stat st {};
     const FileDescriptor fd = OpenInput(path, nameInError, &st);
-    std::string bytes;
     if (S_ISREG(st.st_mode))
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), most));
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
@@ -89,19 +127,57 @@ std::string ReadWholeFile(const std::string& path, const std::string& nameInErro
             continue;
         if (got < 0)
             throw CannotOpenFile(nameInError);
-        if (got == 0)
+        if (got == 0 || !take(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
             break;
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
     }
+}
+
+} // namespace
+
+void SetTempFileRegistry(TempFileRegistry* registry) {
+    tempFileRegistry.store(registry);
+}
+
+void AllowAnonymousFiles(bool allowed) {
+    anonymousFilesAllowed.store(allowed);
+}
+
+std::string ReadWholeFile(const std::string& path, const std::string& nameInError) {
+    std::string bytes;
+    readBlocks(path, nameInError, bytes, std::numeric_limits<std::size_t>::max(),
+               [&](std::string_view block) {
+                   bytes.append(block);
+                   return true;
+               });
     return bytes;
 }
 
-Text LoadTextFile(const std::string& path) {
-    return NormalizeEditorText(ReadWholeFile(path, path));
+Text LoadTextFile(const std::string& path, std::size_t capacity) {
+    Text text;
+    LineBreakNormalizer normalizer;
+    readBlocks(path, path, text, capacity, [&](std::string_view block) {
+        normalizer.feed(block, text);
+        if (text.size() > capacity)
+            throw TextExceedsMemoCapacity();
+        return !normalizer.ended(); // nothing after the NUL is needed
+    });
+    return text;
 }
 
-LoadedText LoadTextFileIn(const std::string& path, std::optional<TextEncoding> forced) {
-    const std::string bytes = ReadWholeFile(path, path);
+LoadedText LoadTextFileIn(const std::string& path, std::optional<TextEncoding> forced,
+                          std::size_t capacity) {
+    // The file's own bytes are recognised, up to its NUL: the text is never
+    // shorter than them, so more than capacity of them is too much already.
+    std::string bytes;
+    readBlocks(path, path, bytes, capacity, [&](std::string_view block) {
+        const std::size_t nul = block.find('\0');
+        bytes.append(block.substr(0, nul == std::string_view::npos ? block.size() : nul + 1));
+        if (nul != std::string_view::npos)
+            return false;
+        if (bytes.size() > capacity)
+            throw TextExceedsMemoCapacity();
+        return true;
+    });
     TextEncoding encoding = forced.value_or(TextEncoding::Windows1251);
     if (!forced) {
         const Recognized recognized = RecognizeEncoding(bytes);
@@ -115,7 +191,10 @@ LoadedText LoadTextFileIn(const std::string& path, std::optional<TextEncoding> f
         if (const std::size_t invalid = FirstInvalidUtf8(text); invalid != std::string_view::npos)
             throw InvalidUtf8(path, invalid + 1);
     }
-    return {NormalizeEditorText(bytes), encoding};
+    Text text = NormalizeEditorText(bytes);
+    if (text.size() > capacity)
+        throw TextExceedsMemoCapacity();
+    return {std::move(text), encoding};
 }
 
 SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path), target_(resolveLinks(path)) {
@@ -128,13 +207,19 @@ SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path), target_(r
     mode_ = replacing_ ? old.st_mode & 07777 : 0666 & ~currentUmask();
     uid_ = old.st_uid;
     gid_ = old.st_gid;
-    tempName_ = ExtractFilePath(target_) + "." + ExtractFileName(target_) + ".XXXXXX";
+    createNewFile();
+}
+
+void SafeFileWriter::createNewFile() {
+    fd_ = openAnonymousFile(folder());
+    anonymous_ = fd_.valid();
+    if (anonymous_)
+        return;
+    tempName_ = hiddenPrefix(target_) + "XXXXXX";
     fd_ = FileDescriptor(::mkostemp(tempName_.data(), O_CLOEXEC));
     if (!fd_.valid())
         throw CannotCreateFile(path_);
-    registry_ = tempFileRegistry.load();
-    if (registry_ != nullptr)
-        registryToken_ = registry_->remember(tempName_.c_str());
+    rememberTempFile();
 }
 
 SafeFileWriter::~SafeFileWriter() {
@@ -146,6 +231,13 @@ void SafeFileWriter::discard() {
     if (!tempName_.empty())
         ::unlink(tempName_.c_str());
     forgetTempFile();
+    flushed_ = false;
+}
+
+void SafeFileWriter::rememberTempFile() {
+    registry_ = tempFileRegistry.load();
+    if (registry_ != nullptr)
+        registryToken_ = registry_->remember(tempName_.c_str());
 }
 
 // Only once the file is gone from its temporary name, so that a program stopped
@@ -167,6 +259,12 @@ void SafeFileWriter::write(std::string_view bytes) {
 void SafeFileWriter::commit() {
     flush();
     replace();
+    FlushFolder(folder());
+}
+
+std::string SafeFileWriter::folder() const {
+    const std::string folder = ExtractFilePath(target_);
+    return folder.empty() ? "." : folder;
 }
 
 void SafeFileWriter::givePermissions() {
@@ -184,22 +282,28 @@ void SafeFileWriter::flush() {
     }
     givePermissions();
     const bool flushed = ::fsync(fd_.get()) == 0;
-    const bool closed = fd_.close();
-    if (!flushed || !closed) {
+    if (!flushed || !closeNamedFile()) {
         discard();
         throw StreamWriteError();
     }
+    flushed_ = true;
+}
+
+// A file with a name is closed once flushed; a file without one lives only as
+// long as its descriptor, so it stays open until replace() names it.
+bool SafeFileWriter::closeNamedFile() {
+    return anonymous_ || fd_.close();
 }
 
 void SafeFileWriter::finishFlush() {
     // The data are on the disk already; waiting on the file's own pages reports
     // an error that writing them met, as fsync would, without another disk flush.
     const bool written = pagesWrittenWithoutError(fd_.get());
-    const bool closed = fd_.close();
-    if (!written || !closed) {
+    if (!written || !closeNamedFile()) {
         discard();
         throw StreamWriteError();
     }
+    flushed_ = true;
 }
 
 std::vector<std::string>
@@ -240,10 +344,15 @@ bool SafeFileWriter::flushFileSystemsOf(const std::vector<SafeFileWriter*>& writ
 }
 
 void SafeFileWriter::replace() {
-    if (fd_.valid() || tempName_.empty()) {
+    if (!flushed_) {
         discard();
         throw StreamWriteError();
     }
+    flushed_ = false;
+    if (anonymous_ && linkAsTarget())
+        return;
+    if (anonymous_)
+        nameBesideTarget();
     if (::rename(tempName_.c_str(), target_.c_str()) != 0) {
         discard();
         throw CannotCreateFile(path_);
@@ -251,10 +360,56 @@ void SafeFileWriter::replace() {
     forgetTempFile();
 }
 
+// Where there was no target, the anonymous file takes its name straight away,
+// so not even a hidden name is ever left behind. False when a file of that name
+// is there (or it cannot be linked): it is then replaced through a hidden name.
+bool SafeFileWriter::linkAsTarget() {
+    if (replacing_ || !linkAnonymousFile(fd_.get(), target_))
+        return false;
+    if (!fd_.close()) {
+        ::unlink(target_.c_str()); // it was not there before
+        throw StreamWriteError();
+    }
+    return true;
+}
+
+// Links the anonymous file under a hidden name beside the target, which the
+// rename then puts in the target's place in one step.
+void SafeFileWriter::nameBesideTarget() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = randomHiddenName(target_);
+        if (!linkAnonymousFile(fd_.get(), name)) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        // Remembered only once linked, so that a stop never removes a file of
+        // that name that another program had made.
+        tempName_ = name;
+        rememberTempFile();
+        if (!fd_.close()) {
+            discard();
+            throw StreamWriteError();
+        }
+        return;
+    }
+    discard();
+    throw CannotCreateFile(path_);
+}
+
 void SaveTextFile(const std::string& path, std::string_view text) {
     SafeFileWriter out(path);
     out.write(text);
     out.commit();
+}
+
+void FlushFolder(const std::string& folder) {
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid() || ::fsync(fd.get()) == 0)
+        return;
+    // EINVAL: the file system has no way to flush a folder.
+    if (errno != EINVAL)
+        throw StreamWriteError();
 }
 
 void CreateFolder(const std::string& path) {

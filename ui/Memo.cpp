@@ -1,6 +1,7 @@
 #include "Memo.h"
 
 #include "Cp1251.h"
+#include "Error.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -71,7 +72,13 @@ bool Memo::holds(std::string_view text, TextEncoding encoding) const {
     return Memo::text() == text;
 }
 
+void Memo::checkRoomFor(std::size_t bytes) const {
+    if (bytes > capacity_)
+        throw TextExceedsMemoCapacity();
+}
+
 void Memo::setText(std::string_view text, TextEncoding encoding) {
+    checkRoomFor(text.size());
     if (holds(text, encoding))
         return;
     encoding_ = encoding;

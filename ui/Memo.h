@@ -15,6 +15,7 @@
 
 #include <QPlainTextEdit>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +23,13 @@ namespace sorvinta {
 
 class Memo : public QPlainTextEdit {
 public:
+    // The most bytes of text an editor takes. Qt's document costs 3 to 6 bytes
+    // of memory per byte of Russian prose but 56 per byte of blank lines, and
+    // two full editors of those and a conversion peak at 114 bytes per byte of
+    // one editor's text: 12 GB at this capacity, half of a machine of 24 GB
+    // (measured with bench/ui/bench_memo_memory).
+    static constexpr std::size_t Capacity = std::size_t{100} << 20;
+
     explicit Memo(QWidget* parent = nullptr);
 
     // The text in the editor's encoding.
@@ -29,8 +37,16 @@ public:
     TextEncoding encoding() const { return encoding_; }
     // Replaces the whole text, read in the encoding given, which is the
     // editor's from now on; the same text in the same encoding changes nothing.
-    // A UTF-8 text must be valid UTF-8.
+    // A UTF-8 text must be valid UTF-8. Throws "Text exceeds memo capacity",
+    // changing nothing, for a text longer than the capacity.
     void setText(std::string_view text, TextEncoding encoding = TextEncoding::Windows1251);
+
+    std::size_t capacity() const { return capacity_; }
+    // Another capacity than Capacity; tests set a small one.
+    void setCapacity(std::size_t bytes) { capacity_ = bytes; }
+    // Throws "Text exceeds memo capacity" unless a text of that many bytes fits,
+    // so that a caller can refuse a text before it builds it.
+    void checkRoomFor(std::size_t bytes) const;
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
@@ -49,6 +65,7 @@ private:
     // The bytes of the present text while the document is unchanged since they
     // were set or read, so that a big text is not encoded again and again.
     mutable std::optional<Text> known_;
+    std::size_t capacity_ = Capacity;
 };
 
 } // namespace sorvinta

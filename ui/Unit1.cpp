@@ -163,6 +163,15 @@ void TForm1::ConvertClick() {
 }
 
 void TForm1::ConvertSingleText() {
+    const Text source = Source->text();
+    // A UTF-8 text is converted by its characters and stays UTF-8.
+    const TextEncoding encoding = Source->encoding();
+    const CodeIndex index(Convertor->table());
+    const Utf8CodeIndex utf8Index(Convertor->table());
+    // A result too big for Dest is refused before anything changes or is built.
+    Dest->checkRoomFor(encoding == TextEncoding::Utf8
+                           ? utf8Index.measure(source, true).convertedSize
+                           : index.convertedSize(source));
     Dest->setText({});
     Text converted;
     {
@@ -170,13 +179,9 @@ void TForm1::ConvertSingleText() {
         StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
         ConvertingLook busy(Convert, ProgressBar);
         ProgressRedraw redraw(ProgressBar);
-        // A UTF-8 text is converted by its characters and stays UTF-8.
-        const TextEncoding encoding = Source->encoding();
         const auto progress = [&](int percent) { redraw(percent); };
-        converted =
-            encoding == TextEncoding::Utf8
-                ? ConvertUtf8Text(Source->text(), Utf8CodeIndex(Convertor->table()), progress)
-                : ConvertText(Source->text(), Convertor->table(), progress);
+        converted = encoding == TextEncoding::Utf8 ? ConvertUtf8Text(source, utf8Index, progress)
+                                                   : ConvertText(source, index, progress);
         redraw.finish();
         Dest->setText(converted, encoding);
         StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
@@ -190,7 +195,7 @@ void TForm1::N17Click() {
     if (!chosen)
         return;
     // In the encoding it is in; the save writes the conversion back in it.
-    const LoadedText loaded = LoadTextFileIn(LocalPath(*chosen));
+    const LoadedText loaded = LoadTextFileIn(LocalPath(*chosen), std::nullopt, Source->capacity());
     Source->setText(loaded.text, loaded.encoding);
     StatusBar->setPanelText(1, *chosen);
 }
@@ -199,7 +204,7 @@ void TForm1::openAgainIn(TextEncoding encoding) {
     const QString current = StatusBar->panelText(1);
     if (current.isEmpty())
         return;
-    const LoadedText loaded = LoadTextFileIn(LocalPath(current), encoding);
+    const LoadedText loaded = LoadTextFileIn(LocalPath(current), encoding, Source->capacity());
     Source->setText(loaded.text, loaded.encoding);
 }
 

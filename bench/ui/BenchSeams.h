@@ -2,9 +2,20 @@
 // every message box with OK.
 #pragma once
 
+#include "Memo.h"
 #include "Seams.h"
+#include "Unit1.h"
+
+#include <limits>
 
 namespace sorvinta::bench {
+
+// The editors take texts of any size: the benchmarks measure texts past the
+// capacity the window gives them (Memo::Capacity).
+inline void LiftEditorCapacity(TForm1& form) {
+    for (Memo* editor : {form.Source, form.Dest})
+        editor->setCapacity(std::numeric_limits<std::size_t>::max());
+}
 
 // Answers the dialogs with fixed paths.
 class BenchSeams : public WindowSeams {

@@ -63,6 +63,7 @@ int main(int argc, char* argv[]) {
     SaveTextFile(seams.input.toStdString(), sampleText(megabytes << 20));
 
     TForm1 form(seams);
+    sorvinta::bench::LiftEditorCapacity(form);
     form.show();
     form.PageControl1->setCurrentIndex(1);
     QApplication::processEvents();

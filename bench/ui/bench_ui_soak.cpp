@@ -81,6 +81,7 @@ int main(int argc, char* argv[]) {
                      sampleText(20 * 1024));
 
     TForm1 form(seams);
+    sorvinta::bench::LiftEditorCapacity(form);
     form.show();
     QApplication::processEvents();
     std::printf("memory at start                 %8.1f MB\n", residentMegabytes());

@@ -32,6 +32,7 @@ struct Call {
     std::vector<std::string> args;
     std::string input;                   // standard input
     std::optional<rlimit> fileSizeLimit; // a disk that fills up
+    std::optional<rlimit> openFileLimit; // ulimit -n
 };
 
 // Runs the program in dir with the call's arguments and standard input.
@@ -47,6 +48,8 @@ Outcome run(const TempDir& dir, const Call& call) {
             ::dup2(fds[i], i);
         if (call.fileSizeLimit)
             ::setrlimit(RLIMIT_FSIZE, &*call.fileSizeLimit);
+        if (call.openFileLimit)
+            ::setrlimit(RLIMIT_NOFILE, &*call.openFileLimit);
         if (::chdir(dir.path().c_str()) != 0)
             ::_exit(126);
         std::vector<char*> argv{const_cast<char*>(SORVINTA_CONVERT)};
@@ -73,7 +76,7 @@ protected:
     void SetUp() override { WriteFile(dir.file("convtable.txt"), Table); }
 
     Outcome run(std::vector<std::string> args, std::string input = {}) {
-        return ::run(dir, {std::move(args), std::move(input), std::nullopt});
+        return ::run(dir, {std::move(args), std::move(input), std::nullopt, std::nullopt});
     }
 
     TempDir dir;
@@ -149,30 +152,27 @@ TEST_F(ConvertCommandTest, TableNameIsFoundIgnoringCase) {
     fs::remove(dir.file("ConvTable.TXT"));
     const Outcome outcome = run({}, "\xE0");
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.err, "Cannot open file convtable.txt.\n");
+    EXPECT_EQ(outcome.err, "sorvinta-convert: Cannot open file convtable.txt.\n");
     EXPECT_EQ(outcome.out, "");
 }
 
-// Several files, in order, into a folder created with its parents; a second input
-// of the same name replaces the first one's output (the later one wins), as an
-// older output is replaced, keeping its permissions.
+// Several files, in order, into a folder created with its parents; an older
+// output is replaced, keeping its permissions.
 TEST_F(ConvertCommandTest, SeveralFilesIntoAFolder) {
     fs::create_directories(dir.file("in/sub"));
     WriteFile(dir.file("in/a.wml"), "\xE0\n");
     WriteFile(dir.file("in/b.txt"), "");
-    WriteFile(dir.file("in/sub/a.wml"), "\xC0\xC0");
     WriteFile(dir.file("in/c.wml"), "x\ry");
     fs::create_directories(dir.file("out/deep"));
     WriteFile(dir.file("out/deep/c.wml"), "older output");
     fs::permissions(dir.file("out/deep/c.wml"),
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const Outcome outcome =
-        run({"-o", "out/deep", "in/a.wml", "in/b.txt", "in/sub/a.wml", dir.file("in/c.wml")});
+    const Outcome outcome = run({"-o", "out/deep", "in/a.wml", "in/b.txt", dir.file("in/c.wml")});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, ""); // no progress line when standard error is no terminal
     EXPECT_THAT(FolderEntries(dir.path() / "out/deep"), ElementsAre("a.wml", "b.txt", "c.wml"));
-    EXPECT_EQ(ReadFile(dir.file("out/deep/a.wml")), "&#x0410;&#x0410;");
+    EXPECT_EQ(ReadFile(dir.file("out/deep/a.wml")), "&#x0430;\r\n");
     EXPECT_EQ(ReadFile(dir.file("out/deep/b.txt")), "");
     EXPECT_EQ(ReadFile(dir.file("out/deep/c.wml")), "x\r\ny");
     EXPECT_EQ(fs::status(dir.file("out/deep/c.wml")).permissions(),
@@ -217,7 +217,7 @@ TEST_F(ConvertCommandTest, FailuresAmongManyFiles) {
                       i == 300 ? std::string(5000, '\xE0') : name + std::string("\xE0"));
     }
     fs::create_directories(dir.file("out/f301.wml"));
-    const Outcome outcome = ::run(dir, {args, "", rlimit{1000, 1000}});
+    const Outcome outcome = ::run(dir, {args, "", rlimit{1000, 1000}, std::nullopt});
     EXPECT_EQ(outcome.status, 1);
     std::string expectedErr;
     for (const auto& failure : failures)
@@ -233,17 +233,58 @@ TEST_F(ConvertCommandTest, FailuresAmongManyFiles) {
     }
 }
 
-// An input that an earlier file's output replaces is read as that output, as if
-// each file were done before the next one starts.
-TEST_F(ConvertCommandTest, LaterFilesReadEarlierOutputs) {
+// Far more files than the process may hold open (ulimit -n 64, the hard limit
+// as well, so it cannot be raised): no output fails for want of a descriptor.
+TEST_F(ConvertCommandTest, ManyFilesWithinALowOpenFileLimit) {
     fs::create_directories(dir.file("in"));
+    std::vector<std::string> args{"-o", "out"}, names;
+    for (int i = 0; i < 20000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%05d.wml", i);
+        names.push_back(name);
+        args.push_back("in/" + names.back());
+        WriteFile(dir.file(args.back()), names.back() + "\xE0");
+    }
+    const Outcome outcome = ::run(dir, {args, "", std::nullopt, rlimit{64, 64}});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err.substr(0, 200), ""); // the first failures tell enough
+    EXPECT_EQ(FolderEntries(dir.path() / "out"), names);
+    for (const std::string& name : names) {
+        ASSERT_EQ(ReadFile(dir.file("out/" + name)), name + "&#x0430;");
+    }
+}
+
+// Two inputs whose conversions would go to one file are refused before anything
+// is converted: the same name from two folders, an input that is an earlier
+// input's output, two names of one file.
+TEST_F(ConvertCommandTest, TwoInputsWithOneOutputAreRefused) {
+    fs::create_directories(dir.file("d1"));
+    fs::create_directories(dir.file("d2"));
     fs::create_directories(dir.file("out"));
-    WriteFile(dir.file("in/a.wml"), "\xE0\r");
-    WriteFile(dir.file("out/a.wml"), "old");
-    const Outcome outcome = run({"-o", "out", "in/a.wml", "out/a.wml"});
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(ReadFile(dir.file("out/a.wml")), "&#x0430;\r\n");
-    EXPECT_THAT(FolderEntries(dir.path() / "out"), ElementsAre("a.wml"));
+    WriteFile(dir.file("d1/x.txt"), "\xE0");
+    WriteFile(dir.file("d2/x.txt"), "\xC0");
+    WriteFile(dir.file("out/x.txt"), "old");
+    fs::create_symlink("x.txt", dir.file("out/link.txt"));
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"-o", "out", "d1/x.txt", "d2/x.txt"},
+         "sorvinta-convert: d1/x.txt and d2/x.txt would both be written to out/x.txt.\n"},
+        {{"-o", "out", "--", "d1/x.txt", "out/x.txt"},
+         "sorvinta-convert: d1/x.txt and out/x.txt would both be written to out/x.txt.\n"},
+        // Two names of one file: the link in the folder and the file it names.
+        {{"-o", "out", "d1/x.txt", "link.txt"},
+         "sorvinta-convert: d1/x.txt and link.txt would both be written to out/link.txt.\n"},
+    };
+    WriteFile(dir.file("link.txt"), "\xE0");
+    for (const auto& c : cases) {
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.status, 2) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(ReadFile(dir.file("out/x.txt")), "old"); // nothing converted
+        EXPECT_THAT(FolderEntries(dir.path() / "out"), ElementsAre("link.txt", "x.txt"));
+    }
 }
 
 // Converting into the folder a file lies in replaces the file by its conversion.
@@ -267,7 +308,8 @@ TEST_F(ConvertCommandTest, FullDiskKeepsTheOldOutput) {
     WriteFile(dir.file("in.wml"), std::string(5000, '\xE0'));
     fs::create_directories(dir.file("out"));
     WriteFile(dir.file("out/in.wml"), "old");
-    const Outcome outcome = ::run(dir, {{"-o", "out", "in.wml"}, "", rlimit{1000, 1000}});
+    const Outcome outcome =
+        ::run(dir, {{"-o", "out", "in.wml"}, "", rlimit{1000, 1000}, std::nullopt});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "sorvinta-convert: Stream write error.\n");
     EXPECT_EQ(ReadFile(dir.file("out/in.wml")), "old");

@@ -1,8 +1,12 @@
 // sorvinta-convert stopped by a signal in the middle of a run into a folder: it
-// removes the new files it was writing and still dies of the signal.
+// removes the hidden files it was writing and still dies of the signal; killed
+// outright, it leaves nothing where its new files have no name.
+#include "ConvertCommand.h"
+#include "SaveTrace.h"
 #include "TestSupport.h"
+#include "TextFile.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +22,7 @@
 #include <fstream>
 
 using sorvinta::test::FolderEntries;
+using sorvinta::test::OffersAnonymousFiles;
 using sorvinta::test::ReadFile;
 using sorvinta::test::TempDir;
 using sorvinta::test::WriteFile;
@@ -25,22 +30,40 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Starts the program in dir with these arguments, its output streams thrown away
-// and every signal as a program started from a shell gets it, but for one ignored
-// (as nohup ignores SIGHUP) when ignored is not 0.
-pid_t start(const TempDir& dir, const std::vector<std::string>& args, int ignored) {
+// In a new child process: its output streams thrown away and every signal as a
+// program started from a shell gets it, but for one ignored (as nohup ignores
+// SIGHUP) when ignored is not 0; dir its current directory.
+void prepareChild(const TempDir& dir, int ignored) {
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int i = 0; i < 3; ++i)
+        ::dup2(null, i);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        ::signal(signalNumber, signalNumber == ignored ? SIG_IGN : SIG_DFL);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (::chdir(dir.path().c_str()) != 0)
+        ::_exit(126);
+}
+
+// The command line in a child process of this test, its outputs written through
+// hidden files as on a file system that offers no files without a name: the
+// files a signal must remove.
+pid_t startWithHiddenFiles(const TempDir& dir, const std::vector<std::string>& args, int ignored) {
     const pid_t child = ::fork();
     if (child == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        for (int i = 0; i < 3; ++i)
-            ::dup2(null, i);
-        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
-            ::signal(signalNumber, signalNumber == ignored ? SIG_IGN : SIG_DFL);
-        sigset_t none;
-        ::sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (::chdir(dir.path().c_str()) != 0)
-            ::_exit(126);
+        prepareChild(dir, ignored);
+        sorvinta::AllowAnonymousFiles(false);
+        ::_exit(sorvinta::cli::RunCommandLine(args));
+    }
+    return child;
+}
+
+// The real program.
+pid_t start(const TempDir& dir, const std::vector<std::string>& args) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        prepareChild(dir, 0);
         std::vector<char*> argv{const_cast<char*>(SORVINTA_CONVERT)};
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -93,7 +116,7 @@ std::string inputName(int i) {
 }
 
 // Fifty files and then a pipe that never gets a byte: the program has written
-// the fifty outputs' new files, none of them in place yet (fewer than a batch
+// the fifty outputs' hidden files, none of them in place yet (fewer than a batch
 // waits to be flushed together), and waits on the pipe for ever, which is when
 // the signal comes. An older output of the first
 // file shows that what is in place stays whole. A signal ignored when the program
@@ -125,7 +148,7 @@ TEST(InterruptTest, SignalRemovesTheNewFilesAndStillStopsTheProgram) {
         ASSERT_EQ(::mkfifo(dir.file("pipe.wml").c_str(), 0600), 0);
         args.push_back("pipe.wml");
 
-        const pid_t child = start(dir, args, c.ignored);
+        const pid_t child = startWithHiddenFiles(dir, args, c.ignored);
         // Every output, as a new file or in place, and the older output beside them.
         const bool waiting = waitForEntries(dir.path() / "out", files + 1, child);
         if (c.ignored != 0) {
@@ -145,6 +168,76 @@ TEST(InterruptTest, SignalRemovesTheNewFilesAndStillStopsTheProgram) {
             }
         }
     }
+}
+
+// Waits until the program holds a new file in the folder with data in it, as
+// its open descriptors tell; false when it ends first or it takes far too long.
+bool waitForDataInNewFile(pid_t child, const fs::path& folder) {
+    const std::string fds = "/proc/" + std::to_string(child) + "/fd";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code gone;
+        for (const auto& fd : fs::directory_iterator(fds, gone)) {
+            struct stat st {};
+            const fs::path file = fs::read_symlink(fd.path(), gone);
+            if (!gone && file.parent_path() == folder && ::stat(fd.path().c_str(), &st) == 0 &&
+                S_ISREG(st.st_mode) && st.st_size > 0)
+                return true;
+        }
+        if (gone)
+            return false;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+// Opens the pipe for writing once the program has opened it for reading.
+int openPipeForWriting(const std::string& path, pid_t child) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, 0);
+            return fd;
+        }
+        siginfo_t ended{};
+        if (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            ended.si_pid == child)
+            return -1; // ended without opening it
+        ::usleep(10000);
+    }
+    return -1;
+}
+
+// SIGKILL in the middle of a big file gives the program no chance to clean up.
+// Its new file has no name, so nothing of it is left; the older output of the
+// same name stays whole.
+TEST(InterruptTest, KillLeavesNothingBesideTheOutputsInPlace) {
+    TempDir dir;
+    WriteFile(dir.file("convtable.txt"), "\xE0\r\n0430\r\n");
+    fs::create_directories(dir.file("out"));
+    WriteFile(dir.file("out/big.wml"), "older output");
+    if (!OffersAnonymousFiles(dir.path() / "out"))
+        GTEST_SKIP() << "the test folder's file system offers no files without a name "
+                        "(O_TMPFILE), so a killed run leaves its hidden file there";
+    ASSERT_EQ(::mkfifo(dir.file("big.wml").c_str(), 0600), 0);
+    const pid_t child = start(dir, {"-o", "out", "big.wml"});
+    const int pipe = openPipeForWriting(dir.file("big.wml"), child);
+    const auto ignoredPipe = ::signal(SIGPIPE, SIG_IGN); // should the program end early
+    const std::string block(1 << 20, '\xE0');
+    bool fed = pipe >= 0;
+    for (int i = 0; fed && i < 4; ++i)
+        fed = ::write(pipe, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+    const bool writing = fed && waitForDataInNewFile(child, dir.path() / "out");
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipe);
+    ::signal(SIGPIPE, ignoredPipe);
+    ASSERT_TRUE(writing) << "the program never wrote its output";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_THAT(FolderEntries(dir.path() / "out"), ::testing::ElementsAre("big.wml"));
+    EXPECT_EQ(ReadFile(dir.file("out/big.wml")), "older output");
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "TextFile.h"
 
+#include "SaveTrace.h"
 #include "TestSupport.h"
 
 #include <gmock/gmock.h>
 
+#include <optional>
 
 using namespace sorvinta;
 using sorvinta::test::ExitCodeUnderFileSizeLimit;
@@ -48,9 +50,43 @@ protected:
     TempDir dir;
 };
 
+// The saves, with the new file written without a name where the file system
+// offers that (true) and through a hidden file as everywhere else (false).
+class SaveTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { AllowAnonymousFiles(GetParam()); }
+    void TearDown() override { AllowAnonymousFiles(true); }
+
+    TempDir dir;
+};
+
+INSTANTIATE_TEST_SUITE_P(NewFile, SaveTest, ::testing::Values(true, false),
+                         [](const auto& form) { return form.param ? "Anonymous" : "Hidden"; });
+
 TEST_F(TextFileTest, LoadNormalisesTheFile) {
     WriteFile(dir.file("in.wml"), std::string("a\nb\rc\0d", 7));
     EXPECT_EQ(LoadTextFile(dir.file("in.wml")), "a\r\nb\r\nc");
+}
+
+// The capacity counts the text as the editor holds it: breaks made CR LF, cut at the NUL.
+TEST_F(TextFileTest, LoadRefusesATextPastTheCapacity) {
+    const struct {
+        std::string file;
+        std::optional<std::string> text; // none: refused
+    } cases[] = {
+        {"abc\r\ndef", "abc\r\ndef"},
+        {"abc\r\ndefg", std::nullopt},
+        {"ab\ncd\nef", std::nullopt}, // 10 bytes once the breaks are CR LF
+        {std::string("abcdefgh\0", 9) + std::string(1 << 20, 'x'), "abcdefgh"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(dir.file("in.wml"), c.file);
+        if (c.text) {
+            EXPECT_EQ(LoadTextFile(dir.file("in.wml"), 8), *c.text);
+        } else {
+            EXPECT_THROW_MSG(LoadTextFile(dir.file("in.wml"), 8), "Text exceeds memo capacity");
+        }
+    }
 }
 
 TEST_F(TextFileTest, LoadFailsForMissingFileAndDirectory) {
@@ -58,7 +94,7 @@ TEST_F(TextFileTest, LoadFailsForMissingFileAndDirectory) {
     EXPECT_THROW_MSG(LoadTextFile(dir.path().string()), "Cannot open file " + dir.path().string());
 }
 
-TEST_F(TextFileTest, SaveWritesExactlyTheText) {
+TEST_P(SaveTest, WritesExactlyTheText) {
     const std::string text("\xE0\r\n\x01\xFF", 5);
     SaveTextFile(dir.file("out.wml"), text);
     EXPECT_EQ(ReadFile(dir.file("out.wml")), text);
@@ -67,7 +103,7 @@ TEST_F(TextFileTest, SaveWritesExactlyTheText) {
     EXPECT_THAT(FolderEntries(dir.path()), ElementsAre("out.wml"));
 }
 
-TEST_F(TextFileTest, SaveNewFileFollowsTheUmask) {
+TEST_P(SaveTest, NewFileFollowsTheUmask) {
     const mode_t saved = ::umask(022);
     SaveTextFile(dir.file("new.wml"), "x");
     ::umask(saved);
@@ -76,7 +112,7 @@ TEST_F(TextFileTest, SaveNewFileFollowsTheUmask) {
                   fs::perms::others_read);
 }
 
-TEST_F(TextFileTest, SaveKeepsPermissionsOfReplacedFile) {
+TEST_P(SaveTest, KeepsPermissionsOfReplacedFile) {
     WriteFile(dir.file("out.wml"), "old");
     fs::permissions(dir.file("out.wml"), fs::perms::owner_read | fs::perms::owner_write |
                                              fs::perms::owner_exec);
@@ -86,7 +122,18 @@ TEST_F(TextFileTest, SaveKeepsPermissionsOfReplacedFile) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
 }
 
-TEST_F(TextFileTest, SaveThroughSymlinkReplacesTheTarget) {
+TEST_P(SaveTest, KeepsTheOwnerOfReplacedFile) {
+    WriteFile(dir.file("out.wml"), "old");
+    if (::chown(dir.file("out.wml").c_str(), 1234, 4321) != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    SaveTextFile(dir.file("out.wml"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("out.wml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 4321u);
+}
+
+TEST_P(SaveTest, ThroughSymlinkReplacesTheTarget) {
     fs::create_directory(dir.file("real"));
     WriteFile(dir.file("real/target.wml"), "old");
     fs::create_symlink("real/target.wml", dir.file("link.wml"));
@@ -96,7 +143,7 @@ TEST_F(TextFileTest, SaveThroughSymlinkReplacesTheTarget) {
     EXPECT_THAT(FolderEntries(dir.path() / "real"), ElementsAre("target.wml"));
 }
 
-TEST_F(TextFileTest, SaveRefusesWhatCannotBeCreated) {
+TEST_P(SaveTest, RefusesWhatCannotBeCreated) {
     fs::create_directory(dir.file("sub"));
     WriteFile(dir.file("ro.wml"), "keep");
     fs::permissions(dir.file("ro.wml"), fs::perms::owner_read);
@@ -109,7 +156,7 @@ TEST_F(TextFileTest, SaveRefusesWhatCannotBeCreated) {
 
 // A disk that fills mid-write, made with a file-size limit in a child process:
 // the error is reported and the old file is untouched, with nothing left beside it.
-TEST_F(TextFileTest, FailedWriteKeepsTheOldFileWhole) {
+TEST_P(SaveTest, FailedWriteKeepsTheOldFileWhole) {
     const std::string target = dir.file("out.wml");
     const std::string old(300, 'o');
     WriteFile(target, old);
@@ -124,6 +171,36 @@ TEST_F(TextFileTest, FailedWriteKeepsTheOldFileWhole) {
     EXPECT_EQ(code, 0) << "1: nothing thrown, 2: another message, -1: the child died";
     EXPECT_EQ(ReadFile(target), old);
     EXPECT_THAT(FolderEntries(dir.path()), ElementsAre("out.wml"));
+}
+
+// The save of the window, as strace sees this very test program make it when
+// it runs again with the folder in SORVINTA_TRACED_SAVE: a file replaced, then
+// a new one, each flushed, named and its folder flushed before the save returns.
+TEST(SafeSave, FlushesTheDataThenNamesTheFileThenFlushesTheFolder) {
+    if (const char* traced = std::getenv("SORVINTA_TRACED_SAVE")) {
+        SaveTextFile(std::string(traced) + "/old.wml", "new");
+        SaveTextFile(std::string(traced) + "/new.wml", "new");
+        std::_Exit(0); // the end of the traced run: both saves returned
+    }
+    TempDir dir;
+    WriteFile(dir.file("old.wml"), "old");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const auto trace = sorvinta::test::TraceSaves(
+        {self, "--gtest_filter=" + std::string(test->test_suite_name()) + "." + test->name()},
+        dir.path(), dir.path(), {{"SORVINTA_TRACED_SAVE", dir.path().string()}});
+    if (!trace.skipped.empty())
+        GTEST_SKIP() << trace.skipped;
+    EXPECT_EQ(trace.status, 0);
+    if (sorvinta::test::OffersAnonymousFiles(dir.path())) {
+        EXPECT_THAT(trace.steps, ElementsAre("flush data", "hide", "rename old.wml", "flush folder",
+                                             "flush data", "link new.wml", "flush folder", "exit"));
+    } else {
+        EXPECT_THAT(trace.steps,
+                    ElementsAre("flush data", "rename old.wml", "flush folder", "flush data",
+                                "rename new.wml", "flush folder", "exit"));
+    }
+    EXPECT_EQ(ReadFile(dir.file("old.wml")), "new");
 }
 
 TEST_F(TextFileTest, CreateFolderMakesParentsAndRefusesEmptyName) {

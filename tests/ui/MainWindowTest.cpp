@@ -542,6 +542,69 @@ private slots:
         QCOMPARE(panel(0), QString("Готово!"));
     }
 
+    // The editors' capacity, set small: an open or a conversion whose text would
+    // pass it is refused with the message and changes nothing.
+    void openPastTheCapacityChangesNothing_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("edge: exactly the capacity") << QByteArray("abc\r\ndef") << true;
+        QTest::newRow("robustness: one byte more") << QByteArray("abc\ndefg") << false;
+    }
+    void openPastTheCapacityChangesNothing() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, opens);
+        start();
+        writeFile(dir->file("before.wml"), "kept");
+        seams->fileToOpen = dir->file("before.wml");
+        form->N17Click();
+        form->CopyBtnClick(); // a status of its own in panel 0
+        form->Source->setCapacity(8);
+        writeFile(dir->file("in.wml"), file.toStdString());
+        seams->fileToOpen = dir->file("in.wml");
+        form->N17->trigger();
+        if (opens) {
+            QVERIFY(errors->messages.empty());
+            QCOMPARE(bytes(form->Source->text()), QByteArray("abc\r\ndef"));
+            QCOMPARE(panel(1), dir->file("in.wml"));
+            return;
+        }
+        QCOMPARE(errors->messages, std::vector<QString>{"Text exceeds memo capacity."});
+        QCOMPARE(bytes(form->Source->text()), QByteArray("kept"));
+        QCOMPARE(panel(1), dir->file("before.wml"));
+        QCOMPARE(panel(0), QString("Текст из нижнего окна скопирован в буфер обмена!"));
+    }
+
+    void conversionPastTheCapacityChangesNothing_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<bool>("converts");
+        QTest::newRow("edge: a result of exactly the capacity") << QByteArray("\xe0\xe1") << true;
+        QTest::newRow("robustness: a result one byte more") << QByteArray("\xe0\xe1z") << false;
+    }
+    void conversionPastTheCapacityChangesNothing() {
+        QFETCH(QByteArray, source);
+        QFETCH(bool, converts);
+        start();
+        writeFile(dir->file("opened.wml"), source.toStdString());
+        seams->fileToOpen = dir->file("opened.wml");
+        form->N17Click();
+        form->Dest->setText("old");
+        form->CopyBtnClick();
+        form->Dest->setCapacity(16);
+        form->N7->trigger();
+        if (converts) {
+            QVERIFY(errors->messages.empty());
+            QCOMPARE(bytes(form->Dest->text()), QByteArray("&#x0430;&#x0431;"));
+            return;
+        }
+        QCOMPARE(errors->messages, std::vector<QString>{"Text exceeds memo capacity."});
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("old"));
+        QCOMPARE(bytes(form->Source->text()), source);
+        QCOMPARE(panel(0), QString("Текст из нижнего окна скопирован в буфер обмена!"));
+        QCOMPARE(panel(1), dir->file("opened.wml"));
+        QCOMPARE(form->Convert->text(), QString("Преобразовать!"));
+        QVERIFY(form->ProgressBar->isHidden());
+    }
+
     void copyPutsTheLowerTextOnTheClipboard() {
         start();
         QApplication::clipboard()->setText("before");
