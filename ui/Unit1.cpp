@@ -14,6 +14,7 @@
 #include "QueueMirror.h"
 #include "ScrollWidthList.h"
 #include "StatusStrip.h"
+#include "TableCheck.h"
 #include "TableSelector.h"
 #include "TextFile.h"
 #include "Utf8Convert.h"
@@ -117,6 +118,7 @@ void TForm1::connectHandlers() {
     onItem(N12, &TForm1::N12Click);
     onItem(N13, &TForm1::N13Click);
     onItem(N14, &TForm1::N14Click);
+    onItem(N23, &TForm1::N23Click);
 
     connect(Convertor, &QComboBox::activated, this, Guarded([this] { ConvertorChange(); }));
     onContextMenu(Source, Source->viewport(), SourceMenu);
@@ -341,6 +343,40 @@ void TForm1::N13Click() {
 
 void TForm1::N14Click() {
     Convertor->loadTable();
+}
+
+namespace {
+
+// The checker's findings as the box lists them, in Russian.
+QString describeFindings(const TableCheck& check) {
+    QString note, problems;
+    for (const TableFinding& finding : check.findings) {
+        QString text = QString::fromStdString(finding.russian);
+        if (finding.level == FindingLevel::Note) {
+            note = text.left(1).toUpper() + text.mid(1) + QStringLiteral(".");
+            continue;
+        }
+        const QString level = finding.level == FindingLevel::Error ? QStringLiteral("ошибка")
+                                                                    : QStringLiteral("предупреждение");
+        const QString where = finding.line == 0
+                                  ? level.left(1).toUpper() + level.mid(1)
+                                  : QStringLiteral("Строка %1: %2").arg(finding.line).arg(level);
+        problems += where + QStringLiteral(": ") + text + QStringLiteral("\n");
+    }
+    if (problems.isEmpty())
+        return QStringLiteral("Ошибок не найдено.\n") + note;
+    return note + QStringLiteral("\n\n") + problems.trimmed();
+}
+
+} // namespace
+
+void TForm1::N23Click() {
+    // The file a reload would read.
+    const TableCheck check = CheckTableFile(CurrentTableFile(), TableFileName);
+    seams_->messageBox(describeFindings(check), ApplicationTitle,
+                       check.worst() == FindingLevel::Note ? QMessageBox::Information
+                                                           : QMessageBox::Warning,
+                       QMessageBox::Ok);
 }
 
 void TForm1::ConvertorChange() {

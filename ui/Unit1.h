@@ -138,6 +138,7 @@ public:
     QAction* N13;         // "Изменить..."
     QAction* N15;         // a separator line
     QAction* N14;         // "Перезагрузить"
+    QAction* N23;         // "Проверить таблицу..."
 
     // Handlers.
     void FormShow();           // loads the table at the first show
@@ -165,6 +166,7 @@ public:
     void ToolButton10Click();  // clear both editors
     void N13Click();           // Изменить... (the table)
     void N14Click();           // Перезагрузить (the table)
+    void N23Click();           // Проверить таблицу...
     void ConvertorChange();    // a line chosen in the table selector
     void AboutBtnClick();      // the About window
     void ToolButton14Click();  // the About window

@@ -401,6 +401,7 @@ void TForm1::buildConvTableMenu() {
     N13 = addItem(ConvTableMenu, "N13", QStringLiteral("Изменить..."));
     N15 = addSeparator(ConvTableMenu, "N15");
     N14 = addItem(ConvTableMenu, "N14", QStringLiteral("Перезагрузить"));
+    N23 = addItem(ConvTableMenu, "N23", QStringLiteral("Проверить таблицу..."));
 }
 
 void TForm1::setKeyboardTabbing() {
