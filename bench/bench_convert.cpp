@@ -1,5 +1,5 @@
-// Conversion speed: 64 MiB of Cyrillic-heavy text with the sample table,
-// beside a plain memcpy of the same output size.
+// Conversion speed: 64 MiB of Cyrillic-heavy text with the sample table, once
+// per conversion path, beside a plain memcpy of the same output size.
 #include "Convert.h"
 #include "SampleText.h"
 
@@ -25,7 +25,9 @@ const std::string& sampleText() {
 
 const ConvTable& sampleTable() { return bench::SampleTable(SAMPLE_TABLE); }
 
-void BM_ConvertText(benchmark::State& state) {
+// One row per conversion path this CPU can run; the path is forced for the row.
+void BM_ConvertText(benchmark::State& state, ConvertPath path) {
+    UseConvertPath(path);
     const std::string& text = sampleText();
     int lastPercent = -1;
     for (auto _ : state) {
@@ -35,8 +37,8 @@ void BM_ConvertText(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(lastPercent);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    UseConvertPath(SupportedConvertPaths().back());
 }
-BENCHMARK(BM_ConvertText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemcpyOfOutputSize(benchmark::State& state) {
     const std::size_t outputSize = CodeIndex(sampleTable()).convertedSize(sampleText());
@@ -59,6 +61,12 @@ int main(int argc, char** argv) {
     // the kernel handing out fresh pages for the output (slow on virtual machines).
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    for (const ConvertPath path : SupportedConvertPaths()) {
+        const std::string name = std::string("BM_ConvertText/") + ConvertPathName(path);
+        benchmark::RegisterBenchmark(name.c_str(), BM_ConvertText, path)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
