@@ -1,5 +1,6 @@
 // Conversion speed: 64 MiB of Cyrillic-heavy text with the sample table, once
-// per conversion path, beside a plain memcpy of the same output size.
+// per conversion path, beside a plain memcpy of the same output size; and the
+// three parts of a conversion on their own, to show where its time goes.
 #include "Convert.h"
 #include "SampleText.h"
 
@@ -54,6 +55,55 @@ void BM_MemcpyOfOutputSize(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyOfOutputSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+std::size_t outputSize() {
+    static const std::size_t size = CodeIndex(sampleTable()).convertedSize(sampleText());
+    return size;
+}
+
+// The parts of ConvertText. First the string it returns, sized, which fills it
+// with zeros: the memcpy row pays this too.
+void BM_PartZeroFill(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string out;
+        out.resize(outputSize() + CodeIndex::Slack);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleText().size()));
+}
+BENCHMARK(BM_PartZeroFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The size of the conversion, needed before the string is sized.
+void BM_PartSize(benchmark::State& state, ConvertPath path) {
+    UseConvertPath(path);
+    const CodeIndex index(sampleTable());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.convertedSize(sampleText()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleText().size()));
+    UseConvertPath(SupportedConvertPaths().back());
+}
+
+// The conversion loop alone, into a buffer written before.
+void BM_PartConvertLoop(benchmark::State& state, ConvertPath path) {
+    UseConvertPath(path);
+    const CodeIndex index(sampleTable());
+    std::string out(outputSize() + CodeIndex::Slack, ' ');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.convertInto(sampleText(), out.data()));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleText().size()));
+    UseConvertPath(SupportedConvertPaths().back());
+}
+
+template <class Function> void registerPerPath(const char* name, Function function) {
+    for (const ConvertPath path : SupportedConvertPaths()) {
+        const std::string fullName = std::string(name) + "/" + ConvertPathName(path);
+        benchmark::RegisterBenchmark(fullName.c_str(), function, path)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,12 +111,9 @@ int main(int argc, char** argv) {
     // the kernel handing out fresh pages for the output (slow on virtual machines).
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    for (const ConvertPath path : SupportedConvertPaths()) {
-        const std::string name = std::string("BM_ConvertText/") + ConvertPathName(path);
-        benchmark::RegisterBenchmark(name.c_str(), BM_ConvertText, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    }
+    registerPerPath("BM_ConvertText", BM_ConvertText);
+    registerPerPath("BM_PartSize", BM_PartSize);
+    registerPerPath("BM_PartConvertLoop", BM_PartConvertLoop);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
