@@ -24,8 +24,8 @@ char* ScalarConvertInto(const ConvertTables& tables, std::string_view bytes, cha
 std::size_t Sse2ConvertedSize(const ConvertTables& tables, std::string_view bytes);
 char* Sse2ConvertInto(const ConvertTables& tables, std::string_view bytes, char* dst);
 
-// Only to be called where the CPU has AVX2.
 bool CpuHasAvx2();
+// Only to be called where CpuHasAvx2().
 std::size_t Avx2ConvertedSize(const ConvertTables& tables, std::string_view bytes);
 char* Avx2ConvertInto(const ConvertTables& tables, std::string_view bytes, char* dst);
 #endif

@@ -90,7 +90,7 @@ struct Vector {
 } // namespace sse2
 } // namespace
 
-// ---- AVX2: every function from here to the end of the namespace is built for it ----
+// ---- AVX2: every function from here to the pop below, the entry points too, is built for it ----
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
