@@ -1,5 +1,6 @@
-// Conversion speed: 64 MiB of Cyrillic-heavy text with the sample table,
-// beside a plain memcpy of the same output size.
+// Conversion speed: 64 MiB of Cyrillic-heavy text with the sample table, once
+// per conversion path, beside a plain memcpy of the same output size; and the
+// three parts of a conversion on their own, to show where its time goes.
 #include "Convert.h"
 #include "Encoding.h"
 #include "Utf8Convert.h"
@@ -27,7 +28,9 @@ const std::string& sampleText() {
 
 const ConvTable& sampleTable() { return bench::SampleTable(SAMPLE_TABLE); }
 
-void BM_ConvertText(benchmark::State& state) {
+// One row per conversion path this CPU can run; the path is forced for the row.
+void BM_ConvertText(benchmark::State& state, ConvertPath path) {
+    UseConvertPath(path);
     const std::string& text = sampleText();
     int lastPercent = -1;
     for (auto _ : state) {
@@ -37,8 +40,8 @@ void BM_ConvertText(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(lastPercent);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    UseConvertPath(SupportedConvertPaths().back());
 }
-BENCHMARK(BM_ConvertText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same text in UTF-8 (about 1.6 times the bytes), converted by character;
 // the rate is per byte of its UTF-8 input.
@@ -75,6 +78,55 @@ void BM_MemcpyOfOutputSize(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyOfOutputSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+std::size_t outputSize() {
+    static const std::size_t size = CodeIndex(sampleTable()).convertedSize(sampleText());
+    return size;
+}
+
+// The parts of ConvertText. First the string it returns, sized, which fills it
+// with zeros: the memcpy row pays this too.
+void BM_PartZeroFill(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string out;
+        out.resize(outputSize() + CodeIndex::Slack);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleText().size()));
+}
+BENCHMARK(BM_PartZeroFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The size of the conversion, needed before the string is sized.
+void BM_PartSize(benchmark::State& state, ConvertPath path) {
+    UseConvertPath(path);
+    const CodeIndex index(sampleTable());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.convertedSize(sampleText()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleText().size()));
+    UseConvertPath(SupportedConvertPaths().back());
+}
+
+// The conversion loop alone, into a buffer written before.
+void BM_PartConvertLoop(benchmark::State& state, ConvertPath path) {
+    UseConvertPath(path);
+    const CodeIndex index(sampleTable());
+    std::string out(outputSize() + CodeIndex::Slack, ' ');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.convertInto(sampleText(), out.data()));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleText().size()));
+    UseConvertPath(SupportedConvertPaths().back());
+}
+
+template <class Function> void registerPerPath(const char* name, Function function) {
+    for (const ConvertPath path : SupportedConvertPaths()) {
+        const std::string fullName = std::string(name) + "/" + ConvertPathName(path);
+        benchmark::RegisterBenchmark(fullName.c_str(), function, path)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +134,9 @@ int main(int argc, char** argv) {
     // the kernel handing out fresh pages for the output (slow on virtual machines).
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    registerPerPath("BM_ConvertText", BM_ConvertText);
+    registerPerPath("BM_PartSize", BM_PartSize);
+    registerPerPath("BM_PartConvertLoop", BM_PartConvertLoop);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,9 +1,99 @@
 #include "Convert.h"
 
+#include "ConvertPaths.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace sorvinta {
+
+namespace {
+
+// The runs of byte values that share a replacement length other than 1, in
+// order; runsFit says whether there were few enough for the vector paths.
+void findLengthRuns(detail::ConvertTables& t) {
+    for (int c = 0; c < 256; ++c) {
+        const std::uint32_t length = t.length[c];
+        if (length == 1)
+            continue;
+        const bool extendsLast = t.runCount > 0 && t.runs[t.runCount - 1].last + 1 == c &&
+                                 t.runs[t.runCount - 1].extra + 1 == length;
+        if (extendsLast) {
+            t.runs[t.runCount - 1].last = static_cast<unsigned char>(c);
+            continue;
+        }
+        if (t.runCount == detail::MaxLengthRuns) {
+            t.runsFit = false;
+            return;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        t.runs[t.runCount++] = detail::LengthRun{byte, byte, length - 1};
+    }
+}
+
+void fillTables(detail::ConvertTables& t, const std::array<bool, 256>& listed,
+                const std::array<std::string, 256>& codes) {
+    for (std::size_t c = 0; c < 256; ++c) {
+        std::string& r = t.replacement[c];
+        r = listed[c] ? "&#x" + codes[c] + ";" : std::string(1, static_cast<char>(c));
+        t.length[c] = static_cast<std::uint32_t>(r.size());
+        if (r.size() > sizeof(std::uint64_t)) {
+            t.allShort = false;
+            continue;
+        }
+        t.shortLength[c] = static_cast<std::uint8_t>(r.size());
+        std::memcpy(&t.padded[c], r.data(), r.size());
+    }
+    findLengthRuns(t);
+}
+
+ConvertPath bestPath() {
+#if SORVINTA_X86_PATHS
+    return detail::CpuHasAvx2() ? ConvertPath::Avx2 : ConvertPath::Sse2;
+#else
+    return ConvertPath::Scalar;
+#endif
+}
+
+std::atomic<ConvertPath>& currentPath() {
+    static std::atomic<ConvertPath> path{bestPath()};
+    return path;
+}
+
+} // namespace
+
+std::vector<ConvertPath> SupportedConvertPaths() {
+    std::vector<ConvertPath> paths{ConvertPath::Scalar};
+#if SORVINTA_X86_PATHS
+    paths.push_back(ConvertPath::Sse2);
+    if (detail::CpuHasAvx2())
+        paths.push_back(ConvertPath::Avx2);
+#endif
+    return paths;
+}
+
+void UseConvertPath(ConvertPath path) {
+    const std::vector<ConvertPath> supported = SupportedConvertPaths();
+    if (std::find(supported.begin(), supported.end(), path) != supported.end())
+        currentPath().store(path);
+}
+
+ConvertPath CurrentConvertPath() {
+    return currentPath().load(std::memory_order_relaxed);
+}
+
+const char* ConvertPathName(ConvertPath path) {
+    switch (path) {
+    case ConvertPath::Sse2:
+        return "sse2";
+    case ConvertPath::Avx2:
+        return "avx2";
+    case ConvertPath::Scalar:
+        break;
+    }
+    return "scalar";
+}
 
 CodeIndex::CodeIndex(const ConvTable& table) {
     // One pass finds, for each character, the first line that is that one
@@ -21,71 +111,33 @@ CodeIndex::CodeIndex(const ConvTable& table) {
         listed_[byte] = true;
         codes_[byte] = EncodeCp1251(lines[k + 1]);
     }
-    for (std::size_t c = 0; c < 256; ++c) {
-        replacements_[c] =
-            listed_[c] ? "&#x" + codes_[c] + ";" : std::string(1, static_cast<char>(c));
-        const std::string& r = replacements_[c];
-        length_[c] = static_cast<std::uint8_t>(std::min<std::size_t>(r.size(), 255));
-        if (r.size() > sizeof(std::uint64_t)) {
-            allShort_ = false;
-            continue;
-        }
-        std::memcpy(&short_[c], r.data(), r.size());
-    }
+    fillTables(tables_, listed_, codes_);
 }
 
 std::size_t CodeIndex::convertedSize(std::string_view bytes) const {
-    if (!allShort_) {
-        std::size_t total = 0;
-        for (const char b : bytes)
-            total += replacements_[static_cast<unsigned char>(b)].size();
-        return total;
+    switch (CurrentConvertPath()) {
+#if SORVINTA_X86_PATHS
+    case ConvertPath::Avx2:
+        return detail::Avx2ConvertedSize(tables_, bytes);
+    case ConvertPath::Sse2:
+        return detail::Sse2ConvertedSize(tables_, bytes);
+#endif
+    default:
+        return detail::ScalarConvertedSize(tables_, bytes);
     }
-    // Four sums side by side keep the table loads independent of each other.
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t s0 = 0, s1 = 0, s2 = 0, s3 = 0, i = 0;
-    for (; i + 4 <= n; i += 4) {
-        s0 += length_[p[i]];
-        s1 += length_[p[i + 1]];
-        s2 += length_[p[i + 2]];
-        s3 += length_[p[i + 3]];
-    }
-    for (; i < n; ++i)
-        s0 += length_[p[i]];
-    return s0 + s1 + s2 + s3;
 }
 
 char* CodeIndex::convertInto(std::string_view bytes, char* dst) const {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    if (!allShort_) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::string& r = replacements_[p[i]];
-            std::memcpy(dst, r.data(), r.size());
-            dst += r.size();
-        }
-        return dst;
+    switch (CurrentConvertPath()) {
+#if SORVINTA_X86_PATHS
+    case ConvertPath::Avx2:
+        return detail::Avx2ConvertInto(tables_, bytes, dst);
+    case ConvertPath::Sse2:
+        return detail::Sse2ConvertInto(tables_, bytes, dst);
+#endif
+    default:
+        return detail::ScalarConvertInto(tables_, bytes, dst);
     }
-    // Every copy writes a full 8-byte block (the slack takes the overrun); four
-    // at a time, with their offsets worked out first, so the stores overlap in time.
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const unsigned c0 = p[i], c1 = p[i + 1], c2 = p[i + 2], c3 = p[i + 3];
-        const std::size_t o1 = length_[c0];
-        const std::size_t o2 = o1 + length_[c1];
-        const std::size_t o3 = o2 + length_[c2];
-        std::memcpy(dst, &short_[c0], 8);
-        std::memcpy(dst + o1, &short_[c1], 8);
-        std::memcpy(dst + o2, &short_[c2], 8);
-        std::memcpy(dst + o3, &short_[c3], 8);
-        dst += o3 + length_[c3];
-    }
-    for (; i < n; ++i) {
-        std::memcpy(dst, &short_[p[i]], 8);
-        dst += length_[p[i]];
-    }
-    return dst;
 }
 
 } // namespace sorvinta

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "ConvTable.h"
+#include "ConvertTables.h"
 #include "Text.h"
 
 #include <array>
@@ -16,8 +17,25 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvinta {
+
+// The ways the conversion can run on this machine. Every path gives the same
+// bytes; they differ in speed only. Scalar is plain C++ and runs anywhere; on
+// x86-64, Sse2 (every such CPU) and Avx2 look at 16 or 32 bytes at a time.
+enum class ConvertPath { Scalar, Sse2, Avx2 };
+
+// The paths this CPU can run, slowest first; the last one is the default.
+std::vector<ConvertPath> SupportedConvertPaths();
+
+// Every conversion from now on takes this path, for tests and benchmarks that
+// compare the paths. A path this CPU cannot run is ignored.
+void UseConvertPath(ConvertPath path);
+ConvertPath CurrentConvertPath();
+
+// "scalar", "sse2" or "avx2".
+const char* ConvertPathName(ConvertPath path);
 
 // What LookupCode gives for every byte value, worked out once per conversion,
 // together with each byte's replacement in the output.
@@ -41,12 +59,7 @@ public:
 private:
     std::array<bool, 256> listed_{};
     std::array<std::string, 256> codes_;
-    std::array<std::string, 256> replacements_; // "&#x" + code + ";" or the byte itself
-    // The same replacements padded to 8 bytes, so that with codes of up to four
-    // digits (the usual table) every byte costs one fixed-size copy.
-    std::array<std::uint64_t, 256> short_{};
-    std::array<std::uint8_t, 256> length_{};
-    bool allShort_ = true;
+    detail::ConvertTables tables_;
 };
 
 // The progress value before the k-th of n characters (1 <= k <= n).

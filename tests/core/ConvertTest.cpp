@@ -89,31 +89,3 @@ TEST(CodeIndex, AgreesWithLookupCodeOnRandomTables) {
         }
     }
 }
-
-// Long texts go through the conversion's fast loops (four bytes at a time, codes
-// of up to four digits) and its general one (longer codes); every length meets
-// each tail of the four-byte steps.
-TEST(ConvertText, LongTextsMatchTheLiteralWalk) {
-    std::mt19937 random(1251);
-    const std::string alphabet = "ab \r\n\xE0\xC0\xFF\x98&;";
-    auto pick = [&](std::size_t n) {
-        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
-    };
-    for (const std::size_t longest : {4u, 40u}) {
-        std::vector<std::string> lines;
-        for (const char c : alphabet) {
-            if (pick(3) == 0)
-                continue; // some characters stay unlisted
-            lines.push_back(std::string(1, c));
-            lines.push_back(std::string(1 + pick(longest), "0123456789ABCDEF"[pick(16)]));
-        }
-        const ConvTable table(lines);
-        for (std::size_t length = 100; length < 5000; length += 1 + pick(97)) {
-            std::string text;
-            for (std::size_t i = 0; i < length; ++i)
-                text += alphabet[pick(alphabet.size())];
-            ASSERT_EQ(ConvertText(text, table), test::ReferenceConvert(text, lines))
-                << "longest code " << longest << ", length " << length;
-        }
-    }
-}

@@ -1,6 +1,8 @@
-// Any bytes, any table and any block sizes -> the streaming converter, which
-// must give exactly the whole-text conversion of the normalised text.
+// Any bytes, any table and any block sizes -> the streaming converter on every
+// path this CPU can run, which must give the literal walk of the lookup rule
+// over the normalised text.
 #include "Convert.h"
+#include "ReferenceLookup.h"
 #include "StreamConverter.h"
 
 #include <algorithm>
@@ -23,17 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ConvTable table(SplitTableLines(tableBytes));
     const CodeIndex index(table);
-    std::size_t at = 0;
-    const ReadBlock read = [&](char* dst, std::size_t capacity) {
-        const std::size_t n = std::min({inputBlock, capacity, text.size() - at});
-        std::memcpy(dst, text.data() + at, n);
-        at += n;
-        return n;
-    };
-    std::string streamed;
-    StreamConverter(index, {inputBlock, outputBlock})
-        .convert(read, [&](std::string_view bytes) { streamed += bytes; });
-    if (streamed != ConvertText(NormalizeEditorText(text), index, NoProgress{}))
-        std::abort();
+    const std::string expected = test::ReferenceConvert(NormalizeEditorText(text), table.lines());
+    for (const ConvertPath path : SupportedConvertPaths()) {
+        UseConvertPath(path);
+        std::size_t at = 0;
+        const ReadBlock read = [&](char* dst, std::size_t capacity) {
+            const std::size_t n = std::min({inputBlock, capacity, text.size() - at});
+            std::memcpy(dst, text.data() + at, n);
+            at += n;
+            return n;
+        };
+        std::string streamed;
+        StreamConverter(index, {inputBlock, outputBlock})
+            .convert(read, [&](std::string_view bytes) { streamed += bytes; });
+        if (streamed != expected)
+            std::abort();
+    }
+    UseConvertPath(SupportedConvertPaths().back());
     return 0;
 }

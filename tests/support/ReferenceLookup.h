@@ -1,5 +1,6 @@
 // A deliberately literal walk of the lookup rule, written apart from the core's
-// code so the fuzzers have something independent to compare the conversion with.
+// code so the tests and the fuzzers have something independent to compare the
+// conversion with.
 #pragma once
 
 #include <string>
