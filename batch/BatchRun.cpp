@@ -2,6 +2,7 @@
 
 #include "OutputPath.h"
 #include "TextFile.h"
+#include "Unconverted.h"
 
 namespace sorvinta {
 
@@ -84,6 +85,8 @@ void BatchRun::run(const std::string& folder) {
     }
     indicators.hide();
     view_.showRunDone();
+    if (!unconverted_.empty())
+        view_.showUnconvertedFiles(unconverted_);
 }
 
 void BatchRun::DoMultiConvert(const std::string& folder) {
@@ -91,10 +94,14 @@ void BatchRun::DoMultiConvert(const std::string& folder) {
     const std::string& head = queue_.head();
     // Each file in its own encoding, written back in it.
     const LoadedText source = LoadTextFileIn(head);
-    const Text result = source.encoding == TextEncoding::Utf8
-                            ? ConvertUtf8Text(source.text, utf8Index_, BatchBarProgress(view_))
-                            : ConvertText(source.text, index_, BatchBarProgress(view_));
+    const bool utf8 = source.encoding == TextEncoding::Utf8;
+    const Text result = utf8 ? ConvertUtf8Text(source.text, utf8Index_, BatchBarProgress(view_))
+                             : ConvertText(source.text, index_, BatchBarProgress(view_));
+    UnconvertedFinder left = utf8 ? UnconvertedFinder(utf8Index_, 0) : UnconvertedFinder(index_, 0);
+    left.feed(source.text);
     SaveTextFile(OutputPathFor(folder, head), result);
+    if (left.result().count > 0)
+        unconverted_.push_back({head, left.result().count});
     queue_.removeHead();
     busy.done();
 }

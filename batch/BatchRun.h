@@ -43,6 +43,7 @@ private:
     CodeIndex index_;
     Utf8CodeIndex utf8Index_;
     int total_ = 0; // what the total counter reads
+    std::vector<BatchView::LeftUnconverted> unconverted_;
 };
 
 void RunBatch(BatchView& view, FileQueue& queue, const std::string& folder, const ConvTable& table);

@@ -3,7 +3,9 @@
 // None of these may throw: they are also called while an error propagates.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sorvinta {
 
@@ -41,6 +43,15 @@ public:
     // The end of a complete run: the message "Преобразование завершено!" with an
     // empty caption, the information icon and one OK button; returns once closed.
     virtual void showRunDone() = 0;
+
+    // After the end of a complete run, when some outputs hold characters beyond
+    // ASCII that the table did not list: those files, in run order, with how
+    // many each holds. The window lists them in a second box.
+    struct LeftUnconverted {
+        std::string path;
+        std::uint64_t count;
+    };
+    virtual void showUnconvertedFiles(const std::vector<LeftUnconverted>& files) = 0;
 };
 
 } // namespace sorvinta

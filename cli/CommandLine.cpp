@@ -221,7 +221,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string HelpText(const std::optional<InstalledTables>& installed) {
-    return std::string(UsageLine) + R"(
+    return std::string(UsageLine) + R"HELP(
 
 Converts Windows-1251 and UTF-8 texts into WML numeric character references:
 every character that the conversion table lists becomes "&#x" + its code + ";",
@@ -229,10 +229,14 @@ every other one is copied. A text ends at its first NUL byte, and every line
 break (CR LF, lone CR, lone LF) becomes CR LF. A text is written back in its
 own encoding.
 
-)" + tableHelp(installed) +
-           R"(  -o, --output-dir DIR   write each FILE's conversion into DIR under the FILE's
+)HELP" + tableHelp(installed) +
+           R"HELP(  -o, --output-dir DIR   write each FILE's conversion into DIR under the FILE's
                          own name, replacing what is there; DIR and its missing
-                         parents are created first
+                         parents are created first. Two FILEs whose outputs would
+                         be one file are refused before anything is converted
+  -r, --recursive        with -o: a FILE that is a folder stands for its plain
+                         files, hidden ones left out, each written to its place
+                         in the same tree under DIR (site/a/b.wml to DIR/a/b.wml)
   -e, --encoding ENC     auto (the default), cp1251 or utf-8: how the texts
                          are read. auto takes a text for UTF-8 when it starts
                          with UTF-8's byte-order mark, or when its first 64 KiB
@@ -241,18 +245,35 @@ own encoding.
                          otherwise. A UTF-8 text with an invalid byte further on
                          fails; a UTF-16 text is refused. The table is recognised
                          the same way, whatever -e says.
-  -q, --quiet            no progress line (it is only shown on a terminal)
+  -q, --quiet            no progress line (it is only shown on a terminal) and
+                         no warnings
+      --strict           a file whose output still holds characters beyond
+                         ASCII that the table does not list fails (its output
+                         is written all the same); without it, such a file
+                         gets a warning naming the first few and where they are
+      --check-table      check the table (-t FILE, or the one a conversion would
+                         read) and list its problems: characters with blanks,
+                         codes that are no hexadecimal numbers, characters
+                         listed twice, codes of other characters, a last line
+                         without its code; exit status 0 for none, 1 for
+                         warnings only, 2 for errors
   -h, --help             show this help
       --version          show the version
 
 Without -o, one FILE is converted to standard output; with no FILE, or "-",
 standard input is.
 
+Errors name the file and the system's reason ("Cannot open file a.wml: No
+such file or directory", "out/a.wml: Stream write error (No space left on
+device)").
+
 Exit status:
   0  every file converted
-  1  some file failed (the others are still converted)
-  2  a usage error, a table that cannot be opened, or an empty output folder name
-)";
+  1  some file failed (the others are still converted), or with --strict left
+     characters unconverted
+  2  a usage error, a table that cannot be opened, an empty output folder name,
+     or two inputs with one output
+)HELP";
 }
 
 } // namespace sorvinta::cli

@@ -93,14 +93,14 @@ private:
             step();
             return {};
         } catch (const Error& error) {
-            return error.what();
+            return error.detailed();
         }
     }
 
     void report(const std::string& failure) {
         failed_ = true;
         progress_.clear();
-        std::fprintf(stderr, "%s: %s\n", ProgramName, ErrorReportText(failure).c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName, Sentence(failure).c_str());
     }
 
     // Characters left as they are: a warning, or with --strict a failure.
@@ -233,7 +233,7 @@ int RunConversion(const CommandLine& line, const std::optional<InstalledTables>&
         if (line.outputDir)
             CreateFolder(*line.outputDir);
     } catch (const Error& error) {
-        std::fprintf(stderr, "%s: %s\n", ProgramName, ErrorReportText(error.what()).c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName, Sentence(error.detailed()).c_str());
         return CannotStart;
     }
     return Conversion(line, table, std::move(jobs)).run();

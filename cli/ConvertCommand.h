@@ -10,6 +10,11 @@ namespace sorvinta::cli {
 
 enum ExitStatus { AllConverted = 0, SomeFileFailed = 1, CannotStart = 2 };
 
+// A message as the command line prints it: a sentence that ends in a full stop.
+inline std::string Sentence(const std::string& message) {
+    return message.empty() || message.back() == '.' ? message : message + ".";
+}
+
 // Loads the table, converts the files (to standard output, or into the output
 // folder) and reports failures on standard error. Gives the exit status. An
 // installed program reads its installed tables when neither -t nor the current

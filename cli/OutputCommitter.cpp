@@ -118,7 +118,7 @@ void OutputCommitter::complete(Entry& entry) {
             entry.output->replace();
             noteUnflushed(entry.output->folder());
         } catch (const Error& failure) {
-            entry.error = failure.what();
+            entry.error = failure.detailed();
         }
     }
     if (!entry.error.empty())
@@ -141,7 +141,7 @@ void OutputCommitter::flushFolders() {
         try {
             FlushFolder(folder);
         } catch (const Error& failure) {
-            report_(failure.what());
+            report_(failure.detailed());
         }
     }
     unflushedFolders_.clear();

@@ -32,7 +32,7 @@ int RunTableCheck(const CommandLine& line, const std::optional<InstalledTables>&
     try {
         check = CheckTableFile(table.path, table.nameInError);
     } catch (const Error& error) {
-        std::fprintf(stderr, "%s: %s\n", ProgramName, ErrorReportText(error.what()).c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName, Sentence(error.detailed()).c_str());
         return CannotStart;
     }
     const char* name = table.nameInError.c_str();

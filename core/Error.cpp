@@ -1,17 +1,35 @@
 #include "Error.h"
 
+#include <cstring>
+
 namespace sorvinta {
 
-Error CannotOpenFile(const std::string& path) {
-    return Error("Cannot open file " + path);
+namespace {
+
+std::string reasonOf(int reason) {
+    return reason == 0 ? std::string() : std::strerror(reason);
 }
 
-Error CannotCreateFile(const std::string& path) {
-    return Error("Cannot create file " + path);
+} // namespace
+
+// "Cannot open file in/a.wml: No such file or directory" on the command line.
+Error CannotOpenFile(const std::string& path, int reason) {
+    const std::string message = "Cannot open file " + path;
+    return reason == 0 ? Error(message) : Error(message, message + ": " + reasonOf(reason));
 }
 
-Error StreamWriteError() {
-    return Error("Stream write error");
+Error CannotCreateFile(const std::string& path, int reason) {
+    const std::string message = "Cannot create file " + path;
+    return reason == 0 ? Error(message) : Error(message, message + ": " + reasonOf(reason));
+}
+
+// "out/a.wml: Stream write error (No space left on device)" on the command line.
+Error StreamWriteError(const std::string& path, int reason) {
+    const std::string message = "Stream write error";
+    std::string detailed = path.empty() ? message : path + ": " + message;
+    if (reason != 0)
+        detailed += " (" + reasonOf(reason) + ")";
+    return Error(message, detailed);
 }
 
 Error UnableToCreateDirectory() {

@@ -36,6 +36,8 @@ bool WriteAll(int fd, std::string_view bytes) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = ENOSPC; // no byte taken and no error told: no room
         if (written <= 0)
             return false;
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -47,8 +49,10 @@ FileDescriptor OpenInput(const std::string& path, const std::string& nameInError
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat own {};
     struct stat& info = st != nullptr ? *st : own;
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode))
-        throw CannotOpenFile(nameInError);
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0)
+        throw CannotOpenFile(nameInError, errno);
+    if (S_ISDIR(info.st_mode))
+        throw CannotOpenFile(nameInError, EISDIR);
     return fd;
 }
 

@@ -316,13 +316,13 @@ std::size_t InputFile::read(char* dst, std::size_t capacity) {
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (errno != EINTR)
-            throw CannotOpenFile(name_);
+            throw CannotOpenFile(name_, errno);
     }
 }
 
 void WriteAllTo(int fd, std::string_view bytes) {
     if (!WriteAll(fd, bytes))
-        throw StreamWriteError();
+        throw StreamWriteError("standard output", errno);
 }
 
 } // namespace sorvinta

@@ -126,7 +126,7 @@ void readBlocks(const std::string& path, const std::string& nameInError, std::st
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw CannotOpenFile(nameInError);
+            throw CannotOpenFile(nameInError, errno);
         if (got == 0 || !take(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
             break;
     }
@@ -200,8 +200,10 @@ LoadedText LoadTextFileIn(const std::string& path, std::optional<TextEncoding> f
 SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path), target_(resolveLinks(path)) {
     struct stat old {};
     replacing_ = ::stat(target_.c_str(), &old) == 0;
-    if (replacing_ && (S_ISDIR(old.st_mode) || isReadOnly(target_, old)))
-        throw CannotCreateFile(path_);
+    if (replacing_ && S_ISDIR(old.st_mode))
+        throw CannotCreateFile(path_, EISDIR);
+    if (replacing_ && isReadOnly(target_, old))
+        throw CannotCreateFile(path_, EACCES);
     // The umask is read here, on the thread that makes the writers: reading it
     // means setting it for a moment, which a concurrent flush must not see.
     mode_ = replacing_ ? old.st_mode & 07777 : 0666 & ~currentUmask();
@@ -218,7 +220,7 @@ void SafeFileWriter::createNewFile() {
     tempName_ = hiddenPrefix(target_) + "XXXXXX";
     fd_ = FileDescriptor(::mkostemp(tempName_.data(), O_CLOEXEC));
     if (!fd_.valid())
-        throw CannotCreateFile(path_);
+        throw CannotCreateFile(path_, errno);
     rememberTempFile();
 }
 
@@ -251,8 +253,9 @@ void SafeFileWriter::forgetTempFile() {
 
 void SafeFileWriter::write(std::string_view bytes) {
     if (!fd_.valid() || !WriteAll(fd_.get(), bytes)) {
+        const int reason = errno;
         discard();
-        throw StreamWriteError();
+        throw StreamWriteError(path_, reason);
     }
 }
 
@@ -283,8 +286,9 @@ void SafeFileWriter::flush() {
     givePermissions();
     const bool flushed = ::fsync(fd_.get()) == 0;
     if (!flushed || !closeNamedFile()) {
+        const int reason = errno;
         discard();
-        throw StreamWriteError();
+        throw StreamWriteError(path_, reason);
     }
     flushed_ = true;
 }
@@ -300,8 +304,9 @@ void SafeFileWriter::finishFlush() {
     // an error that writing them met, as fsync would, without another disk flush.
     const bool written = pagesWrittenWithoutError(fd_.get());
     if (!written || !closeNamedFile()) {
+        const int reason = errno;
         discard();
-        throw StreamWriteError();
+        throw StreamWriteError(path_, reason);
     }
     flushed_ = true;
 }
@@ -319,7 +324,7 @@ SafeFileWriter::FlushTogether(const std::vector<SafeFileWriter*>& writers) {
             else
                 writers[i]->flush();
         } catch (const Error& error) {
-            errors[i] = error.what();
+            errors[i] = error.detailed();
         }
     }
     return errors;
@@ -354,8 +359,9 @@ void SafeFileWriter::replace() {
     if (anonymous_)
         nameBesideTarget();
     if (::rename(tempName_.c_str(), target_.c_str()) != 0) {
+        const int reason = errno;
         discard();
-        throw CannotCreateFile(path_);
+        throw CannotCreateFile(path_, reason);
     }
     forgetTempFile();
 }
@@ -367,8 +373,9 @@ bool SafeFileWriter::linkAsTarget() {
     if (replacing_ || !linkAnonymousFile(fd_.get(), target_))
         return false;
     if (!fd_.close()) {
+        const int reason = errno;
         ::unlink(target_.c_str()); // it was not there before
-        throw StreamWriteError();
+        throw StreamWriteError(path_, reason);
     }
     return true;
 }
@@ -388,13 +395,15 @@ void SafeFileWriter::nameBesideTarget() {
         tempName_ = name;
         rememberTempFile();
         if (!fd_.close()) {
+            const int reason = errno;
             discard();
-            throw StreamWriteError();
+            throw StreamWriteError(path_, reason);
         }
         return;
     }
+    const int reason = errno;
     discard();
-    throw CannotCreateFile(path_);
+    throw CannotCreateFile(path_, reason);
 }
 
 void SaveTextFile(const std::string& path, std::string_view text) {
@@ -409,7 +418,7 @@ void FlushFolder(const std::string& folder) {
         return;
     // EINVAL: the file system has no way to flush a folder.
     if (errno != EINVAL)
-        throw StreamWriteError();
+        throw StreamWriteError(folder, errno);
 }
 
 void CreateFolder(const std::string& path) {

@@ -82,12 +82,37 @@ void Memo::setText(std::string_view text, TextEncoding encoding) {
     if (holds(text, encoding))
         return;
     encoding_ = encoding;
+    setExtraSelections({});
     // Qt splits the lines at every CR LF, so one break stays one block.
     setPlainText(encoding == TextEncoding::Utf8
                      ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
                      : Cp1251::decode(text));
     if (comesBackAsSet(text))
         known_ = Text(text);
+}
+
+void Memo::markBeyondAscii(std::size_t most) {
+    QList<QTextEdit::ExtraSelection> marks;
+    auto mark = [&](int from, int length) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(document());
+        selection.cursor.setPosition(from);
+        selection.cursor.setPosition(from + length, QTextCursor::KeepAnchor);
+        selection.format.setBackground(MarkColour);
+        marks.push_back(selection);
+    };
+    // Line by line, so that a big text is not copied whole for the look.
+    for (QTextBlock block = document()->firstBlock();
+         block.isValid() && static_cast<std::size_t>(marks.size()) < most; block = block.next()) {
+        const QString line = block.text();
+        for (qsizetype at = 0; at < line.size() && static_cast<std::size_t>(marks.size()) < most;) {
+            const qsizetype length = line[at].isHighSurrogate() && at + 1 < line.size() ? 2 : 1;
+            if (line[at].unicode() >= 0x80)
+                mark(block.position() + static_cast<int>(at), static_cast<int>(length));
+            at += length;
+        }
+    }
+    setExtraSelections(marks);
 }
 
 QMimeData* Memo::createMimeDataFromSelection() const {

@@ -13,6 +13,7 @@
 #include "Encoding.h"
 #include "Text.h"
 
+#include <QColor>
 #include <QPlainTextEdit>
 
 #include <cstddef>
@@ -47,6 +48,12 @@ public:
     // Throws "Text exceeds memo capacity" unless a text of that many bytes fits,
     // so that a caller can refuse a text before it builds it.
     void checkRoomFor(std::size_t bytes) const;
+
+    // Marks the characters beyond ASCII, the first most of them, with a
+    // background colour: in a conversion's result, those the table did not list.
+    // A new text takes the marks away.
+    void markBeyondAscii(std::size_t most);
+    static inline const QColor MarkColour{255, 196, 110};
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;

@@ -279,4 +279,15 @@ void TForm1::showRunDone() {
                        QMessageBox::Information, QMessageBox::Ok);
 }
 
+// The files whose pages still hold characters beyond ASCII, the first twenty of them.
+void TForm1::showUnconvertedFiles(const std::vector<LeftUnconverted>& files) {
+    constexpr std::size_t Listed = 20;
+    QString text = QStringLiteral("В этих файлах остались символы, которых нет в таблице:\n");
+    for (std::size_t k = 0; k < files.size() && k < Listed; ++k)
+        text += QStringLiteral("\n%1 — %2").arg(ShownPath(files[k].path)).arg(files[k].count);
+    if (files.size() > Listed)
+        text += QStringLiteral("\nи ещё %1").arg(files.size() - Listed);
+    seams_->messageBox(text, ApplicationTitle, QMessageBox::Warning, QMessageBox::Ok);
+}
+
 } // namespace sorvinta

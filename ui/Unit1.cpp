@@ -164,6 +164,10 @@ void TForm1::ConvertClick() {
         ConvertSingleText();
 }
 
+// The characters left unconverted that Dest marks: enough to find them, few
+// enough that a page full of them stays quick to show.
+constexpr std::size_t MarkedAtMost = 10000;
+
 void TForm1::ConvertSingleText() {
     const Text source = Source->text();
     // A UTF-8 text is converted by its characters and stays UTF-8.
@@ -186,6 +190,7 @@ void TForm1::ConvertSingleText() {
                                                    : ConvertText(source, index, progress);
         redraw.finish();
         Dest->setText(converted, encoding);
+        Dest->markBeyondAscii(MarkedAtMost); // what the table left as it was
         StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
     }
 }
@@ -356,8 +361,9 @@ QString describeFindings(const TableCheck& check) {
             note = text.left(1).toUpper() + text.mid(1) + QStringLiteral(".");
             continue;
         }
-        const QString level = finding.level == FindingLevel::Error ? QStringLiteral("ошибка")
-                                                                    : QStringLiteral("предупреждение");
+        const QString level = finding.level == FindingLevel::Error
+                                  ? QStringLiteral("ошибка")
+                                  : QStringLiteral("предупреждение");
         const QString where = finding.line == 0
                                   ? level.left(1).toUpper() + level.mid(1)
                                   : QStringLiteral("Строка %1: %2").arg(finding.line).arg(level);

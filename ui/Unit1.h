@@ -236,6 +236,7 @@ private:
     void showFileDone() override;
     void showFileFailed(const std::string& statusBefore) override;
     void showRunDone() override;
+    void showUnconvertedFiles(const std::vector<LeftUnconverted>& files) override;
     void showFileIdle();
     void showBusyLookIfDue();
 

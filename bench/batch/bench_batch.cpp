@@ -78,6 +78,7 @@ public:
     void showFileDone() override {}
     void showFileFailed(const std::string&) override {}
     void showRunDone() override {}
+    void showUnconvertedFiles(const std::vector<LeftUnconverted>&) override {}
 };
 
 void BM_QueueAddAll(benchmark::State& state) {

@@ -50,6 +50,12 @@ public:
         note("failed, status " + statusBefore);
     }
     void showRunDone() override { note("run done"); }
+    void showUnconvertedFiles(const std::vector<LeftUnconverted>& files) override {
+        std::string list;
+        for (const LeftUnconverted& file : files)
+            list += " " + file.path + "=" + std::to_string(file.count);
+        note("unconverted" + list);
+    }
 
 private:
     void note(std::string effect) { effects.push_back(std::move(effect)); }

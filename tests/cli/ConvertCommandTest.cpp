@@ -107,10 +107,20 @@ TEST_F(ConvertCommandTest, OptionsAndExitStatuses) {
         {{"--quiet=yes"}, 2, "", "takes no value", true},
         {{"in.wml", "-t"}, 2, "", "option '-t' needs a value", true},
         {{"-o", "out", "-"}, 2, "", "standard input", true},
-        {{"-t", "none.tab", "in.wml"}, 2, "", "Cannot open file none.tab.\n"},
-        {{"-t", "none.tab", "-o", "out", "in.wml"}, 2, "", "Cannot open file none.tab.\n"},
+        {{"-t", "none.tab", "in.wml"},
+         2,
+         "",
+         "Cannot open file none.tab: No such file or directory.\n"},
+        {{"-t", "none.tab", "-o", "out", "in.wml"},
+         2,
+         "",
+         "Cannot open file none.tab: No such file or directory.\n"},
         {{"-o", "", "in.wml"}, 2, "", "Unable to create directory.\n"},
-        {{"missing.wml"}, 1, "", "sorvinta-convert: Cannot open file missing.wml.\n"},
+        {{"missing.wml"},
+         1,
+         "",
+         "sorvinta-convert: Cannot open file missing.wml: No such file or directory.\n"},
+        {{"."}, 1, "", "sorvinta-convert: Cannot open file .: Is a directory.\n"},
     };
     for (const auto& c : cases) {
         const std::string shown = ::testing::PrintToString(c.args);
@@ -152,7 +162,8 @@ TEST_F(ConvertCommandTest, TableNameIsFoundIgnoringCase) {
     fs::remove(dir.file("ConvTable.TXT"));
     const Outcome outcome = run({}, "\xE0");
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.err, "sorvinta-convert: Cannot open file convtable.txt.\n");
+    EXPECT_EQ(outcome.err,
+              "sorvinta-convert: Cannot open file convtable.txt: No such file or directory.\n");
     EXPECT_EQ(outcome.out, "");
 }
 
@@ -189,8 +200,9 @@ TEST_F(ConvertCommandTest, FailedFilesDoNotStopTheOthers) {
     fs::create_directories(dir.file("out/d.wml")); // a folder where the output should go
     const Outcome outcome = run({"-o", "out", "a.wml", "in/b.wml", "d.wml", "c.wml"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "sorvinta-convert: Cannot open file in/b.wml.\n"
-                           "sorvinta-convert: Cannot create file out/d.wml.\n");
+    EXPECT_EQ(outcome.err,
+              "sorvinta-convert: Cannot open file in/b.wml: No such file or directory.\n"
+              "sorvinta-convert: Cannot create file out/d.wml: Is a directory.\n");
     EXPECT_THAT(FolderEntries(dir.path() / "out"), ElementsAre("a.wml", "c.wml", "d.wml"));
     EXPECT_EQ(ReadFile(dir.file("out/a.wml")), "&#x0430;");
     EXPECT_EQ(ReadFile(dir.file("out/c.wml")), "&#x0410;");
@@ -202,10 +214,13 @@ TEST_F(ConvertCommandTest, FailedFilesDoNotStopTheOthers) {
 TEST_F(ConvertCommandTest, FailuresAmongManyFiles) {
     const int count = 600;
     const std::map<int, std::string> failures = {
-        {7, "sorvinta-convert: Cannot open file f007.wml.\n"},         // missing
-        {300, "sorvinta-convert: Stream write error.\n"},              // too big for the disk
-        {301, "sorvinta-convert: Cannot create file out/f301.wml.\n"}, // a folder in the way
-        {599, "sorvinta-convert: Cannot open file f599.wml.\n"},
+        {7, "sorvinta-convert: Cannot open file f007.wml: No such file or directory.\n"}, // missing
+        {300,
+         "sorvinta-convert: out/f300.wml: Stream write error (File too large).\n"}, // too big for
+                                                                                    // the disk
+        {301, "sorvinta-convert: Cannot create file out/f301.wml: Is a directory.\n"}, // a folder
+                                                                                       // in the way
+        {599, "sorvinta-convert: Cannot open file f599.wml: No such file or directory.\n"},
     };
     std::vector<std::string> args{"-o", "out"};
     for (int i = 0; i < count; ++i) {
@@ -311,7 +326,7 @@ TEST_F(ConvertCommandTest, FullDiskKeepsTheOldOutput) {
     const Outcome outcome =
         ::run(dir, {{"-o", "out", "in.wml"}, "", rlimit{1000, 1000}, std::nullopt});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "sorvinta-convert: Stream write error.\n");
+    EXPECT_EQ(outcome.err, "sorvinta-convert: out/in.wml: Stream write error (File too large).\n");
     EXPECT_EQ(ReadFile(dir.file("out/in.wml")), "old");
     EXPECT_THAT(FolderEntries(dir.path() / "out"), ElementsAre("in.wml"));
 }
@@ -366,7 +381,7 @@ TEST_F(ConvertCommandTest, TextsInUtf8AndWindows1251) {
     };
     for (const auto& c : cases) {
         const std::string shown = ::testing::PrintToString(c.args);
-        const Outcome outcome = ::run(dir, {c.args, c.input, std::nullopt});
+        const Outcome outcome = ::run(dir, {c.args, c.input, std::nullopt, std::nullopt});
         EXPECT_EQ(outcome.status, c.status) << shown;
         EXPECT_EQ(outcome.out, c.out) << shown;
         EXPECT_THAT(outcome.err, HasSubstr(c.err)) << shown;
@@ -392,4 +407,132 @@ TEST_F(ConvertCommandTest, InvalidUtf8LaterFailsTheFile) {
     EXPECT_EQ(ReadFile(dir.file("out/late.txt")), "old output");
     EXPECT_EQ(ReadFile(dir.file("out/fine.txt")), "&#x0430;");
     EXPECT_THAT(FolderEntries(dir.path() / "out"), ElementsAre("fine.txt", "late.txt"));
+}
+
+// --check-table lists the table's problems; its exit status tells the worst.
+TEST_F(ConvertCommandTest, CheckTableTellsTheProblemsAndTheirWorst) {
+    WriteFile(dir.file("clean.tab"), "\xE0\r\n0430\r\n");
+    WriteFile(dir.file("warned.tab"), "\xE0\r\n0430\r\n\xE0\r\n0431\r\n");
+    WriteFile(dir.file("broken.tab"), "\xE0 \r\n0430\r\n");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"--check-table", "-t", "clean.tab"},
+         0,
+         "clean.tab: read as Windows-1251\nclean.tab: no problems found\n"},
+        {{"--check-table", "-t", "warned.tab"},
+         1,
+         "warned.tab: read as Windows-1251\n"
+         "warned.tab:3: warning: «а» is listed again: the pair on line 1 serves, this one never "
+         "does\n"
+         "warned.tab: 0 errors, 1 warning\n"},
+        {{"--check-table", "-t", "broken.tab"},
+         2,
+         "broken.tab: read as Windows-1251\n"
+         "broken.tab:1: error: the character line has blanks beside its character: it never "
+         "matches\n"
+         "broken.tab: error: the table holds no pair that converts a character\n"
+         "broken.tab: 2 errors, 0 warnings\n"},
+        {{"--check-table"},
+         0,
+         "convtable.txt: read as Windows-1251\nconvtable.txt: no problems found\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.status, c.status) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(outcome.out, c.out) << ::testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(run({"--check-table", "-t", "none.tab"}).status, 2);
+    EXPECT_EQ(run({"--check-table", "in.wml"}).status, 2);
+}
+
+// Characters the table does not list are told after each file with their
+// places; -q keeps quiet, --strict fails the file (its output is written).
+TEST_F(ConvertCommandTest, CharactersLeftUnconvertedAreTold) {
+    WriteFile(dir.file("page.wml"), "\xE0\x98\r\nb\xFF\xC0");
+    WriteFile(dir.file("utf8.wml"), "\xD0\xB0\xE2\x82\xAC\n\xC2\x98");
+    WriteFile(dir.file("plain.wml"), "\xE0 ascii");
+    const std::string told =
+        "sorvinta-convert: page.wml: 2 characters left as they are, not in the table: "
+        "U+0098 at 1:2, «я» at 2:2\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"page.wml"}, 0, told},
+        {{"-q", "page.wml"}, 0, ""},
+        {{"--strict", "page.wml"}, 1, told},
+        {{"--strict", "-q", "page.wml"}, 1, told},
+        {{"--strict", "plain.wml"}, 0, ""},
+        {{"utf8.wml"},
+         0,
+         "sorvinta-convert: utf8.wml: 2 characters left as they are, not in the table: «€» at "
+         "1:2, U+0098 at 2:1\n"},
+        {{"--strict", "-o", "out", "plain.wml", "page.wml"}, 1, told},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.status, c.status) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(outcome.err, c.err) << ::testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(ReadFile(dir.file("out/page.wml")), "&#x0430;\x98\r\nb\xFF&#x0410;");
+}
+
+// A folder given with -r is walked, hidden names left out, and its tree mirrored
+// under the output folder, each output what the file's own conversion gives.
+TEST_F(ConvertCommandTest, RecursiveMirrorsTheTree) {
+    for (const char* folder : {"site/a/b", "site/.git", "site/a/.cache"})
+        fs::create_directories(dir.file(folder));
+    const std::map<std::string, std::string> files = {
+        {"site/index.wml", "\xE0"},    {"site/a/one.wml", "\xC0\n"},
+        {"site/a/b/two.txt", "x\rz"},  {"site/.git/config", "hidden"},
+        {"site/a/.cache/c", "hidden"}, {"site/.hidden.wml", "hidden"},
+        {"other.wml", "\xE0\xE0"},
+    };
+    for (const auto& [name, text] : files)
+        WriteFile(dir.file(name), text);
+    const Outcome outcome = run({"-r", "-o", "out", "site", "other.wml"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::map<std::string, std::string> expected = {{"out/index.wml", "&#x0430;"},
+                                                         {"out/a/one.wml", "&#x0410;\r\n"},
+                                                         {"out/a/b/two.txt", "x\r\nz"},
+                                                         {"out/other.wml", "&#x0430;&#x0430;"}};
+    std::map<std::string, std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.file("out")))
+        if (entry.is_regular_file())
+            written[fs::relative(entry.path(), dir.path()).string()] = ReadFile(entry.path());
+    EXPECT_EQ(written, expected);
+    // Each the same bytes as the file converted by itself.
+    for (const char* name : {"index.wml", "a/one.wml", "a/b/two.txt"})
+        EXPECT_EQ(run({"site/" + std::string(name)}).out,
+                  ReadFile(dir.file("out/" + std::string(name))))
+            << name;
+    EXPECT_EQ(run({"-r", "site"}).status, 2); // -r needs -o
+}
+
+// The system's reason on a real disk that is full and on one that is read-only,
+// both small file systems mounted for the test.
+TEST_F(ConvertCommandTest, ErrorsTellTheSystemsReason) {
+    const std::string full = dir.file("full"), readOnly = dir.file("ro");
+    fs::create_directories(full);
+    fs::create_directories(readOnly);
+    if (std::system(("mount -t tmpfs -o size=16k tmpfs " + full + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+    if (std::system(("mount -t tmpfs -o ro,size=16k tmpfs " + readOnly).c_str()) != 0) {
+        EXPECT_EQ(std::system(("umount " + full).c_str()), 0);
+        GTEST_SKIP() << "cannot mount a read-only file system here";
+    }
+    WriteFile(dir.file("big.wml"), std::string(100000, '\xE0'));
+    const Outcome fullDisk = run({"-o", "full", "big.wml"});
+    const Outcome noRight = run({"-o", "ro", "big.wml"});
+    EXPECT_EQ(std::system(("umount " + full + " " + readOnly).c_str()), 0);
+    EXPECT_EQ(fullDisk.status, 1);
+    EXPECT_EQ(fullDisk.err,
+              "sorvinta-convert: full/big.wml: Stream write error (No space left on device).\n");
+    EXPECT_EQ(noRight.status, 1);
+    EXPECT_EQ(noRight.err,
+              "sorvinta-convert: Cannot create file ro/big.wml: Read-only file system.\n");
 }

@@ -36,13 +36,15 @@ TEST(OutputCommitter, FailuresAfterSeveralFlushesKeepTheOrderOfTheFiles) {
     std::vector<bool> inPlaceBefore, laterInPlace;
     auto out = [&](int i) { return dir.file(name(i)); };
     auto failureOf = [&](int i) {
-        return convertFailures.count(i) ? "failure " + name(i) : "Cannot create file " + out(i);
+        return convertFailures.count(i) ? "failure " + name(i)
+                                        : "Cannot create file " + out(i) + ": Is a directory";
     };
     {
         OutputCommitter committer(
             [&](const std::string& message) {
                 reports.push_back(message);
-                const int i = std::stoi(message.substr(message.size() - 3)) - 100;
+                const std::size_t number = message.rfind("f1") + 2; // the file's name, f1NN
+                const int i = std::stoi(message.substr(number, 2));
                 inPlaceBefore.push_back(fs::is_regular_file(out(i - 1)));
                 laterInPlace.push_back(fs::exists(out(i + 1)));
             },

@@ -101,8 +101,7 @@ TEST(StreamConverter, InvalidUtf8IsNamedByItsPlaceInTheInput) {
             std::string failure;
             try {
                 StreamConverter(index, {input, 64})
-                    .convert(
-                        readInPieces(c.text, input), [](std::string_view) {}, {}, {&name});
+                    .convert(readInPieces(c.text, input), [](std::string_view) {}, {}, {&name});
             } catch (const Error& error) {
                 failure = error.what();
             }

@@ -126,8 +126,9 @@ TEST(DecodeUtf8, TakesShortestFormsOnly) {
     for (const auto& c : cases) {
         char32_t decoded = 0;
         EXPECT_EQ(DecodeUtf8(c.bytes, 0, decoded), c.length) << ::testing::PrintToString(c.bytes);
-        if (c.length > 0)
+        if (c.length > 0) {
             EXPECT_EQ(decoded, c.c);
+        }
     }
 }
 

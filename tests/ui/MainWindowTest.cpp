@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: controls found by name, the desktop
 // answered through FakeSeams, the error report recorded.
 #include "FakeSeams.h"
+#include "Screen.h"
 
 #include "About.h"
 #include "ConvTable.h"
@@ -29,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -243,7 +245,8 @@ private slots:
                  QStringList({"N19=Сохранить...", "N18=-", "N8=&Вырезать", "N9=&Копировать",
                               "N10=Вст&авить", "N11=-", "N12=Выделить в&се"}));
         QCOMPARE(itemNames(form->ConvTableMenu),
-                 QStringList({"N13=Изменить...", "N15=-", "N14=Перезагрузить"}));
+                 QStringList({"N13=Изменить...", "N15=-", "N14=Перезагрузить",
+                              "N23=Проверить таблицу..."}));
         QVERIFY(form->N4->icon().isNull());
         QVERIFY(!form->N20->icon().isNull());
         for (const QAction* item : form->ConvTableMenu->actions())
@@ -370,6 +373,69 @@ private slots:
             QCOMPARE(bytes(readFile(*seams->fileToSave)), bytes(expected));
         }
         QVERIFY(errors->messages.empty());
+    }
+
+    // The table checker and the characters left unconverted ------------------
+
+    void theCheckerListsTheTableAReloadWouldRead_data() {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("nominal: a clean table")
+            << QByteArray("\xe0\r\n0430\r\n")
+            << QString("Ошибок не найдено.\nТаблица прочитана как Windows-1251.")
+            << int(QMessageBox::Information);
+        QTest::newRow("nominal: a blank and a character twice")
+            << QByteArray("\xe0 \r\n0430\r\n\xe1\r\n0431\r\n\xe1\r\n0431\r\n")
+            << QString("Таблица прочитана как Windows-1251.\n\n"
+                       "Строка 1: ошибка: в строке символа рядом с символом стоят пробелы: она "
+                       "никогда не совпадёт\n"
+                       "Строка 5: предупреждение: «б» указан ещё раз: служит пара в строке 3, эта "
+                       "- никогда")
+            << int(QMessageBox::Warning);
+    }
+    void theCheckerListsTheTableAReloadWouldRead() {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
+        start();
+        writeFile(dir->file("convtable.txt"), table.toStdString());
+        form->N23->trigger();
+        QCOMPARE(seams->boxes.size(), std::size_t{1});
+        QCOMPARE(seams->boxes[0].text, text);
+        QCOMPARE(seams->boxes[0].caption, QString("Сорвинта"));
+        QCOMPARE(int(seams->boxes[0].icon), icon);
+        QCOMPARE(seams->boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(itemNames(form->ConvTableMenu).last(), QString("N23=Проверить таблицу..."));
+    }
+
+    // What the table left as it was is marked in Dest, and a person sees it.
+    void charactersLeftUnconvertedAreMarkedInDest() {
+        writeFile(dir->file("convtable.txt"), "\xe0\r\n0430\r\n");
+        start(false);
+        form->Source->setText("\xe0\xff z\xfe");
+        form->ConvertClick();
+        QCOMPARE(bytes(form->Dest->text()), QByteArray("&#x0430;\xff z\xfe"));
+        QCOMPARE(form->StatusBar->panelText(0), QString("Преобразование текста завершено!"));
+        const QList<QTextEdit::ExtraSelection> marks = form->Dest->extraSelections();
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(marks[0].cursor.selectionStart(), 8);  // я
+        QCOMPARE(marks[1].cursor.selectionStart(), 11); // ю
+        QApplication::processEvents();
+        const QImage painted = Rendered(form->Dest->viewport());
+        auto cellColour = [&](int position) {
+            QTextCursor at(form->Dest->document());
+            at.setPosition(position);
+            const QRect left = form->Dest->cursorRect(at);
+            at.setPosition(position + 1);
+            const QRect right = form->Dest->cursorRect(at);
+            return QColor(painted.pixel((left.left() + right.left()) / 2, left.top() + 1));
+        };
+        QCOMPARE(cellColour(8), Memo::MarkColour);
+        QVERIFY(cellColour(9) != Memo::MarkColour); // the blank after it
+        form->Source->setText("\xe0");
+        form->ConvertClick();
+        QVERIFY(form->Dest->extraSelections().isEmpty());
     }
 
     // UTF-8 texts -------------------------------------------------------------

@@ -428,6 +428,29 @@ private slots:
 
     // The batch run --------------------------------------------------------------------
 
+    // After the run, a second box lists the files whose pages still hold
+    // characters the table does not list, with how many each holds.
+    void aSecondBoxListsTheFilesWithCharactersLeftUnconverted() {
+        writeFile(dir->file("odd.txt"), "\x98\xe0\x98");
+        writeFile(dir->file("odd2.txt"), "\x98");
+        start();
+        for (const char* name : {"odd.txt", "a.txt", "odd2.txt"}) {
+            selectFile(name);
+            form->BitBtn1->click();
+        }
+        form->Folder->setText(path("out"));
+        form->Convert->click();
+        QVERIFY(errors->messages.empty());
+        QCOMPARE(seams->boxes.size(), std::size_t{2});
+        QCOMPARE(seams->boxes[0].text, QString("Преобразование завершено!"));
+        QCOMPARE(seams->boxes[1].text,
+                 QString("В этих файлах остались символы, которых нет в таблице:\n\n") +
+                     path("odd.txt") + " — 2\n" + path("odd2.txt") + " — 1");
+        QCOMPARE(seams->boxes[1].caption, QString("Сорвинта"));
+        QCOMPARE(seams->boxes[1].icon, QMessageBox::Warning);
+        QCOMPARE(readFile(path("out/odd.txt")), std::string("\x98&#x0430;\x98"));
+    }
+
     // Each file in its own encoding, its output in it too.
     void runConvertsUtf8AndWindows1251FilesEachInItsEncoding() {
         writeFile(dir->file("utf8.txt"), "\xd0\xb0\xc3\x9f\n");

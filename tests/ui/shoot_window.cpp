@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     test::RecordedErrors errors;
     ShotDuringRun form(seams);
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
 
     form.PageControl1->setCurrentIndex(1);
     seams.fileToOpen = dir.file("hello.wml");
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
 
     TAboutForm about;
     about.show();
-    QTest::qWaitForWindowExposed(&about);
+    if (!QTest::qWaitForWindowExposed(&about))
+        return 1;
     shoot("about");
     for (const QString& message : errors.messages)
         std::fprintf(stderr, "error: %s\n", qPrintable(message));
