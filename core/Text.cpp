@@ -76,6 +76,22 @@ void LineBreakNormalizer::feed(std::string_view block, std::string& out) {
     }
 }
 
+std::size_t CountByte(std::string_view text, char byte) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    const auto c = static_cast<unsigned char>(byte);
+    std::size_t count = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        // One bit a match, summed by a multiplication (no popcount on every x86-64).
+        count += static_cast<std::size_t>(((bytesEqual(word, c) >> 7) * 0x0101010101010101u) >> 56);
+    }
+    for (; i < n; ++i)
+        count += p[i] == byte ? 1 : 0;
+    return count;
+}
+
 Text NormalizeEditorText(std::string_view bytes) {
     Text out;
     out.reserve(bytes.size());

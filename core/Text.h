@@ -25,6 +25,9 @@ private:
     bool ended_ = false;
 };
 
+// How often a byte stands in a text; eight bytes at a time.
+std::size_t CountByte(std::string_view text, char byte);
+
 // The whole-text form of LineBreakNormalizer.
 Text NormalizeEditorText(std::string_view bytes);
 

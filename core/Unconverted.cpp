@@ -1,6 +1,7 @@
 #include "Unconverted.h"
 
 #include "Encoding.h"
+#include "Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,7 +118,7 @@ void UnconvertedFinder::advance(std::string_view piece) {
         column_ += charactersIn(piece);
         return;
     }
-    line_ += static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
+    line_ += CountByte(piece, '\n');
     column_ = 1 + charactersIn(piece.substr(lastBreak + 1));
 }
 
@@ -131,7 +132,7 @@ std::uint64_t UnconvertedFinder::charactersIn(std::string_view piece) const {
         return n;
     }();
     // A CR is the first half of a break, not a character of the line.
-    return counted - static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\r'));
+    return counted - CountByte(piece, '\r');
 }
 
 } // namespace sorvinta
