@@ -144,6 +144,10 @@ bool IsPathInside(const QString& path, const QString& root) {
 
 } // namespace
 
+std::vector<std::string> PlainFilesOf(const std::string& folder) {
+    return SortedEntries(folder, Listed::Files);
+}
+
 int LongestRootHolding(const QString& path, const QStringList& roots) {
     int best = -1;
     for (int i = 0; i < roots.size(); ++i) {

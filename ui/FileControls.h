@@ -33,6 +33,10 @@ QString FromLocalPath(const std::string& path);
 
 class FileListBox;
 
+// The plain, non-hidden files of a folder as the file list shows them (by the
+// name shown, case ignored), each as its name's bytes.
+std::vector<std::string> PlainFilesOf(const std::string& folder);
+
 // The index of the volume root that holds path, the longest one when several do
 // ("/home/a" lies on "/home" rather than "/"); -1 when none does. Roots other
 // than "/" have no trailing separator, and "/home" does not hold "/homework".

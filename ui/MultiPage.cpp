@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "BatchRun.h"
+#include "Drops.h"
 #include "ErrorReport.h"
 #include "EventHook.h"
 #include "FileControls.h"
@@ -15,6 +16,7 @@
 #include "TableSelector.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <filesystem>
 #include <vector>
 
 namespace sorvinta {
@@ -87,6 +90,46 @@ void TForm1::connectMultiPage() {
          {static_cast<QWidget*>(FileListBox1), static_cast<QWidget*>(ListBox1),
           static_cast<QWidget*>(DirectoryListBox1), static_cast<QWidget*>(Folder)})
         pressDefaultButtonOnEnter(control);
+    for (QListWidget* list :
+         {static_cast<QListWidget*>(FileListBox1), static_cast<QListWidget*>(ListBox1)})
+        queueWhatIsDroppedOn(list);
+}
+
+// Files dropped from a file manager on the file list or the queue are queued;
+// a folder among them by its plain files.
+void TForm1::queueWhatIsDroppedOn(QListWidget* list) {
+    list->setAcceptDrops(true);
+    list->viewport()->setAcceptDrops(true);
+    const auto takes = [](QEvent* event) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (DroppedPaths(drag->mimeData()).empty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    };
+    OnEvent(list->viewport(), QEvent::DragEnter, takes);
+    OnEvent(list->viewport(), QEvent::DragMove, takes);
+    OnEvent(list->viewport(), QEvent::Drop, [this](QEvent* event) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::vector<std::string> paths = DroppedPaths(drop->mimeData());
+        if (paths.empty())
+            return BringsUrls(drop->mimeData()); // web addresses: nothing, and no box
+        drop->acceptProposedAction();
+        RunGuarded([&] { queueDropped(paths); });
+        return true;
+    });
+}
+
+// Each through the queue's own rules, as "Добавить" and "Добавить все" add.
+void TForm1::queueDropped(const std::vector<std::string>& paths) {
+    QueueMirror::Gathered gathered(*queueMirror_);
+    for (const std::string& path : paths) {
+        std::error_code unknown;
+        if (std::filesystem::is_directory(path, unknown))
+            queue_.addAll(path, PlainFilesOf(path));
+        else
+            queue_.add(path);
+    }
 }
 
 // Outside a dialog Qt presses no default button, so these controls, which have no

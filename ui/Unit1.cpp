@@ -3,9 +3,11 @@
 #include "About.h"
 #include "ConvTable.h"
 #include "Convert.h"
+#include "Drops.h"
 #include "ErrorReport.h"
 #include "EventHook.h"
 #include "FileControls.h"
+#include "FileNames.h"
 #include "Hints.h"
 #include "Memo.h"
 #include "ProgramDir.h"
@@ -19,6 +21,7 @@
 #include "TextFile.h"
 #include "Utf8Convert.h"
 
+#include <QDropEvent>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -30,6 +33,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace sorvinta {
 
@@ -129,6 +133,7 @@ void TForm1::connectHandlers() {
         return false;
     });
     connectMultiPage();
+    openWhatIsDroppedOnSource();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -199,12 +204,46 @@ void TForm1::ConvertSingleText() {
 
 void TForm1::N17Click() {
     const std::optional<QString> chosen = seams_->openFile();
-    if (!chosen)
-        return;
+    if (chosen)
+        openIntoSource(LocalPath(*chosen), *chosen);
+}
+
+void TForm1::openIntoSource(const std::string& path, const QString& shown) {
     // In the encoding it is in; the save writes the conversion back in it.
-    const LoadedText loaded = LoadTextFileIn(LocalPath(*chosen), std::nullopt, Source->capacity());
+    const LoadedText loaded = LoadTextFileIn(path, std::nullopt, Source->capacity());
     Source->setText(loaded.text, loaded.encoding);
-    StatusBar->setPanelText(1, *chosen);
+    StatusBar->setPanelText(1, shown);
+}
+
+// A file dropped on the upper editor opens as "Открыть..." opens it; a text
+// is inserted as the editor always does; a web address does nothing.
+void TForm1::openWhatIsDroppedOnSource() {
+    const auto takes = [](QEvent* event) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!BringsUrls(drag->mimeData()))
+            return false; // a text: the editor's own
+        if (!DroppedPaths(drag->mimeData()).empty())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    };
+    OnEvent(Source->viewport(), QEvent::DragEnter, takes);
+    OnEvent(Source->viewport(), QEvent::DragMove, takes);
+    OnEvent(Source->viewport(), QEvent::Drop, [this](QEvent* event) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!BringsUrls(drop->mimeData()))
+            return false;
+        for (const std::string& path : DroppedPaths(drop->mimeData())) {
+            std::error_code unknown;
+            if (std::filesystem::is_directory(path, unknown))
+                continue;
+            drop->acceptProposedAction();
+            RunGuarded([&] { openIntoSource(path, ShownPath(path)); });
+            break;
+        }
+        return true;
+    });
 }
 
 void TForm1::openAgainIn(TextEncoding encoding) {

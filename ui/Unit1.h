@@ -17,6 +17,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -219,6 +220,13 @@ private:
     void pressDefaultButtonOnEnter(QWidget* control);
     void setKeyboardTabbing();
     void placeAtScreenCentre();
+
+    // Opens a file into Source as "Открыть..." does; shown goes into panel 1.
+    void openIntoSource(const std::string& path, const QString& shown);
+    // Drops of files from a file manager.
+    void openWhatIsDroppedOnSource();
+    void queueWhatIsDroppedOn(QListWidget* list);
+    void queueDropped(const std::vector<std::string>& paths);
 
     // Reads the current file (panel 1) again into Source in the encoding given.
     void openAgainIn(TextEncoding encoding);

@@ -19,11 +19,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -34,6 +36,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
@@ -436,6 +439,39 @@ private slots:
         form->Source->setText("\xe0");
         form->ConvertClick();
         QVERIFY(form->Dest->extraSelections().isEmpty());
+    }
+
+    // A file dropped on the upper editor opens as "Открыть..." opens it; a text
+    // is inserted; a web address does nothing.
+    void aFileDroppedOnTheUpperEditorOpens() {
+        start();
+        writeFile(dir->file("dropped.wml"), "\xd0\xb0 \xd1\x8f\n");
+        form->Source->setText("before");
+        const auto dropOn = [&](const QMimeData& data) {
+            QWidget* target = form->Source->viewport();
+            const QPoint at(5, 5);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+        };
+        QMimeData web;
+        web.setUrls({QUrl("https://example.com/page.wml")});
+        web.setText("https://example.com/page.wml");
+        dropOn(web);
+        QCOMPARE(form->Source->toPlainText(), QString("before"));
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(dir->file("dropped.wml"))});
+        dropOn(file);
+        QCOMPARE(form->Source->toPlainText(), QString::fromUtf8("а я\n"));
+        QCOMPARE(form->Source->encoding(), TextEncoding::Utf8);
+        QCOMPARE(panel(1), dir->file("dropped.wml"));
+        QMimeData text;
+        text.setText("typed");
+        dropOn(text);
+        QVERIFY(form->Source->toPlainText().contains("typed"));
+        QVERIFY(errors->messages.empty());
+        QVERIFY(seams->boxes.empty());
     }
 
     // UTF-8 texts -------------------------------------------------------------

@@ -11,21 +11,28 @@
 #include "TextFile.h"
 #include "Unit1.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <fcntl.h>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 using namespace sorvinta;
 using namespace sorvinta::test;
@@ -115,6 +122,17 @@ void makeSite(const std::string& site) {
 QListWidgetItem* itemNamed(QListWidget* list, const QString& text) {
     const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
     return found.isEmpty() ? nullptr : found.first();
+}
+
+// A drop from a file manager: the drag entering, then the drop, at the middle.
+void dropOn(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
 }
 
 void doubleClick(QListWidget* list, QListWidgetItem* item) {
@@ -424,6 +442,35 @@ private slots:
         form->Convert->click();
         QCOMPARE(errors->messages,
                  std::vector<QString>{"Cannot open file " + path("site/главная.wml") + "."});
+    }
+
+    // Drops from a file manager ----------------------------------------------------
+
+    // Files and folders dropped on the queue or the file list are queued by the
+    // queue's own rules; a web address is left alone without a word.
+    void droppedFilesAndFoldersAreQueued() {
+        QVERIFY(QDir(dir->path()).mkpath("sub/.hidden-folder"));
+        for (const char* name : {"sub/y.wml", "sub/x.wml", "sub/.secret"})
+            writeFile(path(name), "text");
+        ::close(
+            ::open((LocalPath(dir->path()) + "/\xe0\xe1.wml").c_str(), O_CREAT | O_WRONLY, 0644));
+        start();
+        const QString base = QUrl::fromLocalFile(dir->path()).toString(QUrl::FullyEncoded);
+        dropOn(form->ListBox1->viewport(),
+               {QUrl::fromLocalFile(path("a.txt")), QUrl::fromLocalFile(path("sub")),
+                QUrl::fromLocalFile(path("a.txt")), QUrl("https://example.com/page.wml"),
+                QUrl::fromEncoded((base + "/%E0%E1.wml").toLatin1())});
+        dropOn(form->FileListBox1->viewport(), {QUrl::fromLocalFile(path("b.txt"))});
+        dropOn(form->FileListBox1->viewport(), {QUrl("https://example.com/other.wml")});
+        std::vector<std::string> expected;
+        for (const char* name : {"a.txt", "sub/x.wml", "sub/y.wml"})
+            expected.push_back(LocalPath(path(name)));
+        expected.push_back(LocalPath(dir->path()) + "/\xe0\xe1.wml");
+        expected.push_back(LocalPath(path("b.txt")));
+        QCOMPARE(form->fileQueue().entries(), expected);
+        QCOMPARE(form->ListBox1->count(), 5);
+        QVERIFY(errors->messages.empty());
+        QVERIFY(seams->boxes.empty());
     }
 
     // The batch run --------------------------------------------------------------------
