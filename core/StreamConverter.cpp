@@ -117,7 +117,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t BlockCount = 3;
+    static constexpr std::size_t BlockCount = 6;
 
     void rethrowFailure() const {
         if (failure_)
@@ -219,10 +219,18 @@ void StreamConverter::convertInto(const ReadBlock& read, const StreamProgress& p
         lastGot_ = got;
         bytesRead += got;
         blockCarry_ = carry_;
-        normalized_ = carry_;
+        // Without a carried sequence, a block that needs no change is converted
+        // where it was read.
+        const std::string_view block(input_.get(), got);
+        std::string_view rest;
+        if (carry_.empty()) {
+            rest = normalizer.normalize(block, normalized_);
+        } else {
+            normalized_ = carry_;
+            normalizer.feed(block, normalized_);
+            rest = normalized_;
+        }
         carry_.clear();
-        normalizer.feed(std::string_view(input_.get(), got), normalized_);
-        std::string_view rest = normalized_;
         while (!rest.empty()) {
             const std::size_t taken = convertPart(rest, out, false);
             if (taken > 0) {

@@ -92,6 +92,17 @@ std::size_t CountByte(std::string_view text, char byte) {
     return count;
 }
 
+std::string_view LineBreakNormalizer::normalize(std::string_view block, std::string& scratch) {
+    const bool asItIs = !ended_ && !skipLF_ && !block.empty() &&
+                        std::memchr(block.data(), '\0', block.size()) == nullptr &&
+                        findIrregularBreak(block, 0) == block.size();
+    if (asItIs)
+        return block;
+    scratch.clear();
+    feed(block, scratch);
+    return scratch;
+}
+
 Text NormalizeEditorText(std::string_view bytes) {
     Text out;
     out.reserve(bytes.size());

@@ -17,6 +17,11 @@ public:
     // Appends the normalised form of the block to out.
     void feed(std::string_view block, std::string& out);
 
+    // The normalised form of the block: the block itself when it needs no
+    // change (its breaks all CR LF, no NUL), which saves the copy; otherwise
+    // the form written into scratch.
+    std::string_view normalize(std::string_view block, std::string& scratch);
+
     // True once a NUL was seen: every later byte is ignored.
     bool ended() const { return ended_; }
 

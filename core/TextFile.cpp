@@ -406,9 +406,15 @@ void SafeFileWriter::nameBesideTarget() {
     throw CannotCreateFile(path_, reason);
 }
 
-void SaveTextFile(const std::string& path, std::string_view text) {
+void SaveTextFile(const std::string& path, std::string_view text,
+                  const std::function<void(int percent)>& progress) {
+    constexpr std::size_t Piece = std::size_t{4} << 20;
     SafeFileWriter out(path);
-    out.write(text);
+    for (std::size_t at = 0; at < text.size(); at += Piece) {
+        out.write(text.substr(at, Piece));
+        if (progress)
+            progress(static_cast<int>(std::min(text.size(), at + Piece) * 100 / text.size()));
+    }
     out.commit();
 }
 

@@ -7,6 +7,7 @@
 #include "Text.h"
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -52,7 +53,9 @@ LoadedText LoadTextFileIn(const std::string& path, std::optional<TextEncoding> f
 // Throws "Cannot create file <path>" when the file cannot be created (missing
 // folder, a directory of that name, a read-only file) and "Stream write error"
 // when not every byte could be written (a full disk).
-void SaveTextFile(const std::string& path, std::string_view text);
+// A big text is written in pieces, progress told the share written after each.
+void SaveTextFile(const std::string& path, std::string_view text,
+                  const std::function<void(int percent)>& progress = {});
 
 // Told of every hidden file a SafeFileWriter makes beside its target, from the
 // moment the file has its name until it is renamed into place or removed, so

@@ -48,7 +48,7 @@ Text encodeUtf8Lines(QStringView text) {
 
 } // namespace
 
-Text Memo::text() const {
+const Text& Memo::text() const {
     // The raw text keeps every character (toPlainText would turn a no-break
     // space into a blank) and holds U+2029 between lines.
     if (!known_)
@@ -77,20 +77,75 @@ void Memo::checkRoomFor(std::size_t bytes) const {
         throw TextExceedsMemoCapacity();
 }
 
-void Memo::setText(std::string_view text, TextEncoding encoding) {
-    checkRoomFor(text.size());
-    if (holds(text, encoding))
+void Memo::setText(std::string_view text, TextEncoding encoding, const Progress& progress) {
+    if (!assign(text, encoding, progress))
         return;
-    encoding_ = encoding;
-    setExtraSelections({});
-    // Qt splits the lines at every CR LF, so one break stays one block.
-    setPlainText(encoding == TextEncoding::Utf8
-                     ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-                     : Cp1251::decode(text));
     if (comesBackAsSet(text))
         known_ = Text(text);
 }
 
+void Memo::setText(Text&& text, TextEncoding encoding, const Progress& progress) {
+    if (!assign(text, encoding, progress))
+        return;
+    if (comesBackAsSet(text))
+        known_ = std::move(text); // the bytes themselves: no second copy of a big text
+}
+
+bool Memo::assign(std::string_view text, TextEncoding encoding, const Progress& progress) {
+    checkRoomFor(text.size());
+    if (holds(text, encoding))
+        return false;
+    encoding_ = encoding;
+    setExtraSelections({});
+    // Qt splits the lines at every CR LF, so one break stays one block.
+    if (text.size() <= PieceBytes)
+        setPlainText(decoded(text));
+    else
+        insertInPieces(text, progress);
+    return true;
+}
+
+QString Memo::decoded(std::string_view bytes) const {
+    return encoding_ == TextEncoding::Utf8
+               ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+               : Cp1251::decode(bytes);
+}
+
+namespace {
+
+// Where a piece of a text ends: after the last line break within most bytes,
+// or after the first one past them. A line is never cut, as Qt lays out a whole
+// line again each time it grows.
+std::size_t pieceEnd(std::string_view text, std::size_t from, std::size_t most) {
+    const std::size_t limit = std::min(text.size(), from + most);
+    if (limit == text.size())
+        return limit;
+    const std::size_t lineEnd = text.rfind('\n', limit - 1);
+    if (lineEnd != std::string_view::npos && lineEnd >= from)
+        return lineEnd + 1;
+    const std::size_t nextEnd = text.find('\n', limit);
+    return nextEnd == std::string_view::npos ? text.size() : nextEnd + 1;
+}
+
+} // namespace
+
+// A big text in pieces: the one decoded piece is all that is copied at a time,
+// and between pieces the caller can let the window paint.
+void Memo::insertInPieces(std::string_view text, const Progress& progress) {
+    setPlainText(QString());
+    document()->setUndoRedoEnabled(false); // as setPlainText: no undo of the text going in
+    QTextCursor end(document());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t next = pieceEnd(text, at, PieceBytes);
+        end.movePosition(QTextCursor::End);
+        end.insertText(decoded(text.substr(at, next - at)));
+        at = next;
+        if (progress)
+            progress(static_cast<int>(at * 100 / text.size()));
+    }
+    document()->setUndoRedoEnabled(true);
+    setTextCursor(QTextCursor(document()));
+}
 void Memo::markBeyondAscii(std::size_t most) {
     QList<QTextEdit::ExtraSelection> marks;
     auto mark = [&](int from, int length) {

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -34,13 +35,22 @@ public:
     explicit Memo(QWidget* parent = nullptr);
 
     // The text in the editor's encoding.
-    Text text() const;
+    const Text& text() const;
     TextEncoding encoding() const { return encoding_; }
     // Replaces the whole text, read in the encoding given, which is the
     // editor's from now on; the same text in the same encoding changes nothing.
     // A UTF-8 text must be valid UTF-8. Throws "Text exceeds memo capacity",
-    // changing nothing, for a text longer than the capacity.
-    void setText(std::string_view text, TextEncoding encoding = TextEncoding::Windows1251);
+    // changing nothing, for a text longer than the capacity. A big text goes in
+    // piece by piece, progress told the share done after each.
+    using Progress = std::function<void(int percent)>;
+    void setText(std::string_view text, TextEncoding encoding = TextEncoding::Windows1251,
+                 const Progress& progress = {});
+
+    // The same, keeping the given bytes themselves (no copy of a big text).
+    void setText(Text&& text, TextEncoding encoding, const Progress& progress);
+
+    // A text longer than this goes in piece by piece, each at most this long.
+    static constexpr std::size_t PieceBytes = std::size_t{1} << 20;
 
     std::size_t capacity() const { return capacity_; }
     // Another capacity than Capacity; tests set a small one.
@@ -63,6 +73,10 @@ protected:
 
 private:
     bool holds(std::string_view text, TextEncoding encoding) const;
+    // Puts the text in, unless it is there already; tells which.
+    bool assign(std::string_view text, TextEncoding encoding, const Progress& progress);
+    QString decoded(std::string_view bytes) const;
+    void insertInPieces(std::string_view text, const Progress& progress);
     // What is typed or pasted, as the encoding can hold it.
     QString limited(QStringView text) const;
     bool holdsAll(QStringView text) const;

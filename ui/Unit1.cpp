@@ -9,6 +9,7 @@
 #include "FileControls.h"
 #include "FileNames.h"
 #include "Hints.h"
+#include "KeepAlive.h"
 #include "Memo.h"
 #include "ProgramDir.h"
 #include "ProgressRedraw.h"
@@ -19,6 +20,7 @@
 #include "TableCheck.h"
 #include "TableSelector.h"
 #include "TextFile.h"
+#include "Unconverted.h"
 #include "Utf8Convert.h"
 
 #include <QDropEvent>
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace sorvinta {
 
@@ -174,7 +177,7 @@ void TForm1::ConvertClick() {
 constexpr std::size_t MarkedAtMost = 10000;
 
 void TForm1::ConvertSingleText() {
-    const Text source = Source->text();
+    const Text& source = Source->text();
     // A UTF-8 text is converted by its characters and stays UTF-8.
     const TextEncoding encoding = Source->encoding();
     const CodeIndex index(Convertor->table());
@@ -194,8 +197,14 @@ void TForm1::ConvertSingleText() {
         converted = encoding == TextEncoding::Utf8 ? ConvertUtf8Text(source, utf8Index, progress)
                                                    : ConvertText(source, index, progress);
         redraw.finish();
-        Dest->setText(converted, encoding);
-        Dest->markBeyondAscii(MarkedAtMost); // what the table left as it was
+        KeepAlive alive(ProgressBar); // a big result goes in piece by piece
+        Dest->setText(std::move(converted), encoding, std::ref(alive));
+        // What the table left as it was; looked for in the source, quicker than in Dest.
+        UnconvertedFinder left = encoding == TextEncoding::Utf8 ? UnconvertedFinder(utf8Index, 0)
+                                                                : UnconvertedFinder(index, 0);
+        left.feed(source);
+        if (left.result().count > 0)
+            Dest->markBeyondAscii(MarkedAtMost);
         StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
     }
 }
@@ -211,7 +220,8 @@ void TForm1::N17Click() {
 void TForm1::openIntoSource(const std::string& path, const QString& shown) {
     // In the encoding it is in; the save writes the conversion back in it.
     const LoadedText loaded = LoadTextFileIn(path, std::nullopt, Source->capacity());
-    Source->setText(loaded.text, loaded.encoding);
+    KeepAlive alive(ProgressBar);
+    Source->setText(loaded.text, loaded.encoding, std::ref(alive));
     StatusBar->setPanelText(1, shown);
 }
 
@@ -251,7 +261,8 @@ void TForm1::openAgainIn(TextEncoding encoding) {
     if (current.isEmpty())
         return;
     const LoadedText loaded = LoadTextFileIn(LocalPath(current), encoding, Source->capacity());
-    Source->setText(loaded.text, loaded.encoding);
+    KeepAlive alive(ProgressBar);
+    Source->setText(loaded.text, loaded.encoding, std::ref(alive));
 }
 
 void TForm1::N21Click() {
@@ -267,7 +278,8 @@ void TForm1::N19Click() {
     if (!chosen)
         return;
     // The safe save: a failed save leaves the old file whole.
-    SaveTextFile(LocalPath(*chosen), Dest->text());
+    KeepAlive alive(ProgressBar);
+    SaveTextFile(LocalPath(*chosen), Dest->text(), std::ref(alive));
     StatusBar->setPanelText(0, QStringLiteral("Перевод сохранен в файле ") + *chosen);
 }
 

@@ -83,9 +83,17 @@ def print_table(title, results, size, reference):
               f"| {seconds / base:.2f}× |")
 
 
-def single_file():
-    crlf = os.path.join(WORK, "crlf.wml")
-    mixed = os.path.join(WORK, "mixed.wml")
+def first_part(source, target, size):
+    """The first size bytes of a sample, cut after a line's CR LF."""
+    if not os.path.exists(target):
+        data = read(source)
+        end = data.index(b"\r\n", size) + 2
+        with open(target, "wb") as f:
+            f.write(data[:end])
+    return target
+
+
+def single_file(crlf, mixed=None):
     size = os.path.getsize(crlf)
     o = lambda name: os.path.join(OUT, name)
     q = f"-q -t {TABLE}"
@@ -93,9 +101,7 @@ def single_file():
     rows = [
         ("sorvinta-convert (stdout)", f"{BIN} {q} {crlf} > {o('sorvinta.wml')}", o("sorvinta.wml")),
         ("sorvinta-convert -o (safe save, fsync)", f"{BIN} {q} -o {o('dir')} {crlf}",
-         o("dir/crlf.wml")),
-        ("sorvinta-convert, mixed line breaks", f"{BIN} {q} {mixed} > {o('mixed.wml')}",
-         o("mixed.wml")),
+         o("dir/" + os.path.basename(crlf))),
         ("Python codecs.charmap_encode", f"python3 {TOOLS}/python_charmap.py {TABLE} "
          f"{o('charmap.wml')} {crlf}", o("charmap.wml")),
         ("Python str.translate", f"python3 {TOOLS}/python_translate.py {TABLE} "
@@ -108,8 +114,11 @@ def single_file():
          f"{uconv} -x '[^\\u0000-\\u007F] Any-Hex/XML' {crlf} > {o('uconv-tr.wml')}",
          o("uconv-tr.wml")),
     ]
+    if mixed:
+        rows.insert(2, ("sorvinta-convert, mixed line breaks",
+                        f"{BIN} {q} {mixed} > {o('mixed.wml')}", o("mixed.wml")))
     os.makedirs(OUT, exist_ok=True)
-    print("Checking the outputs of the 100 MB file...", file=sys.stderr)
+    print(f"Checking the outputs of the {size / 1e6:.0f} MB file...", file=sys.stderr)
     for name, command, target in rows:
         fresh(target)
         if run(command)[2] != 0:
@@ -124,11 +133,14 @@ def single_file():
     shutil.copy(o("sorvinta.wml"), o("floor.wml"))
     rows.append(("cp of a file of the output's size (floor)",
                  f"cp {o('floor.wml')} {o('cp.wml')}", o("cp.wml")))
+    rows.append(("dd conv=fsync of a file of the output's size (floor of -o)",
+                 f"dd if={o('floor.wml')} of={o('dd.wml')} bs=1M conv=fsync status=none",
+                 o("dd.wml")))
     results = time_rows(rows, size, fresh)
     print_table(f"One file of {size / 1e6:.0f} MB (output {len(reference) / 1e6:.0f} MB)",
                 results, size, rows[0][0])
     for name in ("sorvinta.wml", "mixed.wml", "charmap.wml", "translate.wml", "perl.wml",
-                 "uconv-cb.wml", "uconv-tr.wml", "floor.wml", "cp.wml"):
+                 "uconv-cb.wml", "uconv-tr.wml", "floor.wml", "cp.wml", "dd.wml"):
         fresh(o(name))
     fresh(o("dir"))
 
@@ -247,7 +259,9 @@ def big_file():
     fresh(os.path.join(OUT, "big"))
 
 
-single_file()
+crlf = os.path.join(WORK, "crlf.wml")
+single_file(first_part(crlf, os.path.join(WORK, "crlf-30.wml"), 30_000_000))
+single_file(crlf, os.path.join(WORK, "mixed.wml"))
 utf8_file()
 many_files()
 if os.environ.get("BIG") == "1":

@@ -1,7 +1,7 @@
 // Times the single-text round through the main window on the offscreen platform:
 // open a 20 MB Windows-1251 text, convert it with the sample table, save the result.
 //
-//   build/bin/bench_ui [megabytes]
+//   build/bin/bench_ui [megabytes [one-line]]
 #include "BenchSeams.h"
 #include "ConvTable.h"
 #include "Memo.h"
@@ -23,8 +23,9 @@ namespace {
 
 using namespace sorvinta;
 
-// Russian prose in Windows-1251: words of Cyrillic letters, blanks, punctuation, CR LF.
-std::string sampleText(std::size_t size) {
+// Russian prose in Windows-1251: words of Cyrillic letters, blanks, punctuation,
+// CR LF; or the same words on one line without any break.
+std::string sampleText(std::size_t size, bool oneLine) {
     const std::string line =
         "\xd1\xfa\xe5\xf8\xfc \xe6\xe5 \xe5\xf9\xb8 \xfd\xf2\xe8\xf5 "
         "\xec\xff\xe3\xea\xe8\xf5 \xf4\xf0\xe0\xed\xf6\xf3\xe7\xf1\xea\xe8\xf5 "
@@ -33,7 +34,7 @@ std::string sampleText(std::size_t size) {
     std::string text;
     text.reserve(size + line.size());
     while (text.size() < size)
-        text += line;
+        text += oneLine ? line.substr(0, line.size() - 2) + " " : line;
     return text;
 }
 
@@ -60,7 +61,8 @@ int main(int argc, char* argv[]) {
     sorvinta::bench::BenchSeams seams;
     seams.input = folder.filePath("input.txt");
     seams.output = folder.filePath("output.wml");
-    SaveTextFile(seams.input.toStdString(), sampleText(megabytes << 20));
+    const bool oneLine = argc > 2 && std::string(argv[2]) == "one-line";
+    SaveTextFile(seams.input.toStdString(), sampleText(megabytes << 20, oneLine));
 
     TForm1 form(seams);
     sorvinta::bench::LiftEditorCapacity(form);
@@ -68,7 +70,7 @@ int main(int argc, char* argv[]) {
     form.PageControl1->setCurrentIndex(1);
     QApplication::processEvents();
 
-    std::printf("input %zu MB\n", megabytes);
+    std::printf("input %zu MB%s\n", megabytes, oneLine ? " on one line" : "");
     double total = 0;
     total += timed("open", [&] { form.N17Click(); });
     total += timed("convert", [&] { form.ConvertClick(); });

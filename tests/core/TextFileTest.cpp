@@ -45,6 +45,27 @@ TEST(LineBreakNormalizer, GivesTheSameForEverySplit) {
     }
 }
 
+// normalize() gives a block that needs no change back as it is, without a copy,
+// and otherwise the same as feed() would append, state kept across blocks.
+TEST(LineBreakNormalizer, NormalizeKeepsARegularBlockAndMendsTheRest) {
+    const std::string input = std::string("x\r\ny\r\rz\n\r\n\r", 12) + std::string("\0tail", 5);
+    const std::string whole = NormalizeEditorText(input);
+    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+        LineBreakNormalizer normalizer;
+        std::string scratch, out;
+        out += normalizer.normalize(std::string_view(input).substr(0, cut), scratch);
+        out += normalizer.normalize(std::string_view(input).substr(cut), scratch);
+        EXPECT_EQ(out, whole) << "cut at " << cut;
+    }
+    const std::string regular = "ab\r\ncd\r\n";
+    LineBreakNormalizer normalizer;
+    std::string scratch;
+    EXPECT_EQ(normalizer.normalize(regular, scratch).data(), regular.data());
+    // The LF of a CR that ended the block before is dropped, not passed on.
+    EXPECT_EQ(normalizer.normalize("a\r", scratch), "a\r\n");
+    EXPECT_EQ(normalizer.normalize("\nb", scratch), "b");
+}
+
 class TextFileTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -90,7 +111,8 @@ TEST_F(TextFileTest, LoadRefusesATextPastTheCapacity) {
 }
 
 TEST_F(TextFileTest, LoadFailsForMissingFileAndDirectory) {
-    EXPECT_THROW_MSG(LoadTextFile(dir.file("none.wml")), "Cannot open file " + dir.file("none.wml"));
+    EXPECT_THROW_MSG(LoadTextFile(dir.file("none.wml")),
+                     "Cannot open file " + dir.file("none.wml"));
     EXPECT_THROW_MSG(LoadTextFile(dir.path().string()), "Cannot open file " + dir.path().string());
 }
 
@@ -101,6 +123,17 @@ TEST_P(SaveTest, WritesExactlyTheText) {
     SaveTextFile(dir.file("out.wml"), "");
     EXPECT_EQ(ReadFile(dir.file("out.wml")), "");
     EXPECT_THAT(FolderEntries(dir.path()), ElementsAre("out.wml"));
+}
+
+TEST_P(SaveTest, BigTextIsWrittenWholeInPiecesTellingTheShare) {
+    // Two pieces of 4 MiB and a part of a third; every byte value in its place.
+    std::string text(9u << 20, '\0');
+    for (std::size_t at = 0; at < text.size(); ++at)
+        text[at] = static_cast<char>(at * 7 % 251);
+    std::vector<int> told;
+    SaveTextFile(dir.file("out.wml"), text, [&](int percent) { told.push_back(percent); });
+    EXPECT_TRUE(ReadFile(dir.file("out.wml")) == text);
+    EXPECT_THAT(told, ElementsAre(44, 88, 100));
 }
 
 TEST_P(SaveTest, NewFileFollowsTheUmask) {
@@ -114,8 +147,8 @@ TEST_P(SaveTest, NewFileFollowsTheUmask) {
 
 TEST_P(SaveTest, KeepsPermissionsOfReplacedFile) {
     WriteFile(dir.file("out.wml"), "old");
-    fs::permissions(dir.file("out.wml"), fs::perms::owner_read | fs::perms::owner_write |
-                                             fs::perms::owner_exec);
+    fs::permissions(dir.file("out.wml"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
     SaveTextFile(dir.file("out.wml"), "new");
     EXPECT_EQ(ReadFile(dir.file("out.wml")), "new");
     EXPECT_EQ(fs::status(dir.file("out.wml")).permissions(),
@@ -147,7 +180,8 @@ TEST_P(SaveTest, RefusesWhatCannotBeCreated) {
     fs::create_directory(dir.file("sub"));
     WriteFile(dir.file("ro.wml"), "keep");
     fs::permissions(dir.file("ro.wml"), fs::perms::owner_read);
-    const std::string targets[] = {dir.file("missing/out.wml"), dir.file("sub"), dir.file("ro.wml")};
+    const std::string targets[] = {dir.file("missing/out.wml"), dir.file("sub"),
+                                   dir.file("ro.wml")};
     for (const auto& target : targets)
         EXPECT_THROW_MSG(SaveTextFile(target, "x"), "Cannot create file " + target);
     EXPECT_EQ(ReadFile(dir.file("ro.wml")), "keep");

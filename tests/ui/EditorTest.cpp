@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 using namespace sorvinta;
 
 namespace {
@@ -131,6 +134,52 @@ private slots:
         memo.selectAll();
         memo.copy();
         QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8("a\u00a0b\nc"));
+    }
+
+    // A text bigger than a piece goes in piece by piece; what the editor then
+    // holds is read from its document, not from the bytes it was given.
+    void bigTextGoesInWholeInPieces_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QString>("shown"); // the document's raw text
+        QTest::addColumn<int>("blocks");
+        constexpr int Piece = static_cast<int>(Memo::PieceBytes);
+        // Lines of 8 bytes: the CR of one line is the last byte of the first
+        // piece and its LF the first byte of the second.
+        const QByteArray line1251("\xe0\xe1 12\xff\r\n");
+        const QString lineShown = QString::fromUtf8("аб 12я\u2029");
+        const int lines = Piece / 8 + 1;
+        const QByteArray crossing = 'x' + line1251.repeated(lines);
+        const QString crossingShown = u'x' + lineShown.repeated(lines);
+        QTest::newRow("nominal: Windows-1251, a CR LF across the first piece's end")
+            << crossing << int(TextEncoding::Windows1251) << crossingShown << lines + 1;
+        const QByteArray lineUtf8("\xd0\xb0\xd0\xb1 12\xd1\x8f\r\n");
+        QString utf8Shown = lineShown.repeated(lines);
+        QTest::newRow("nominal: UTF-8 lines past two pieces")
+            << lineUtf8.repeated(lines) << int(TextEncoding::Utf8) << utf8Shown << lines + 1;
+        // A line longer than a piece is not cut: Qt would lay it out again each time.
+        QTest::newRow("boundary: one line longer than a piece, then a short one")
+            << QByteArray(Piece + 5, '\xe6') + "\r\nz" << int(TextEncoding::Windows1251)
+            << QString(Piece + 5, QChar(0x0436)) + QChar(QChar::ParagraphSeparator) + u'z' << 2;
+    }
+    void bigTextGoesInWholeInPieces() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, encoding);
+        QFETCH(QString, shown);
+        QFETCH(int, blocks);
+        Memo memo;
+        std::vector<int> told;
+        memo.setText(text.toStdString(), static_cast<TextEncoding>(encoding),
+                     [&](int percent) { told.push_back(percent); });
+        QCOMPARE(memo.document()->toRawText(), shown);
+        QCOMPARE(memo.document()->blockCount(), blocks);
+        QCOMPARE(bytesOf(memo.text()), text);
+        QVERIFY(!told.empty());
+        QVERIFY(std::is_sorted(told.begin(), told.end()));
+        QCOMPARE(told.back(), 100);
+        // As with a small text: no undo back to the empty editor, the cursor at the start.
+        QVERIFY(!memo.document()->isUndoAvailable());
+        QCOMPARE(memo.textCursor().position(), 0);
     }
 };
 
