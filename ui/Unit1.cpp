@@ -3,6 +3,7 @@
 #include "About.h"
 #include "ConvTable.h"
 #include "Convert.h"
+#include "Decode.h"
 #include "ErrorReport.h"
 #include "EventHook.h"
 #include "FileControls.h"
@@ -96,6 +97,7 @@ void TForm1::connectHandlers() {
     onClick(AboutBtn, &TForm1::AboutBtnClick);
     onClick(ToolButton1, &TForm1::ToolButton1Click);
     onClick(ToolButton3, &TForm1::ToolButton3Click);
+    onClick(ToolButton15, &TForm1::ToolButton15Click);
     onClick(ToolButton5, &TForm1::ToolButton5Click);
     onClick(ToolButton7, &TForm1::ToolButton7Click);
     onClick(ToolButton10, &TForm1::ToolButton10Click);
@@ -115,6 +117,7 @@ void TForm1::connectHandlers() {
     onItem(N9, &TForm1::N9Click);
     onItem(N10, &TForm1::N10Click);
     onItem(N12, &TForm1::N12Click);
+    onItem(N24, &TForm1::N24Click);
     onItem(N13, &TForm1::N13Click);
     onItem(N14, &TForm1::N14Click);
 
@@ -162,6 +165,18 @@ void TForm1::ConvertClick() {
         ConvertSingleText();
 }
 
+template <class Work> void TForm1::showConverting(Memo* into, TextEncoding encoding, Work work) {
+    into->setText({});
+    // The status first: the bar that covers the status bar shows it.
+    StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
+    ConvertingLook busy(Convert, ProgressBar);
+    ProgressRedraw redraw(ProgressBar);
+    const Text result = work([&](int percent) { redraw(percent); });
+    redraw.finish();
+    into->setText(result, encoding);
+    StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
+}
+
 void TForm1::ConvertSingleText() {
     const Text source = Source->text();
     // A UTF-8 text is converted by its characters and stays UTF-8.
@@ -172,20 +187,21 @@ void TForm1::ConvertSingleText() {
     Dest->checkRoomFor(encoding == TextEncoding::Utf8
                            ? utf8Index.measure(source, true).convertedSize
                            : index.convertedSize(source));
-    Dest->setText({});
-    Text converted;
-    {
-        // The status first: the bar that covers the status bar shows it.
-        StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
-        ConvertingLook busy(Convert, ProgressBar);
-        ProgressRedraw redraw(ProgressBar);
-        const auto progress = [&](int percent) { redraw(percent); };
-        converted = encoding == TextEncoding::Utf8 ? ConvertUtf8Text(source, utf8Index, progress)
-                                                   : ConvertText(source, index, progress);
-        redraw.finish();
-        Dest->setText(converted, encoding);
-        StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
-    }
+    showConverting(Dest, encoding, [&](const auto& progress) {
+        return encoding == TextEncoding::Utf8 ? ConvertUtf8Text(source, utf8Index, progress)
+                                              : ConvertText(source, index, progress);
+    });
+}
+
+// The way back, from Dest into Source, in Dest's encoding.
+void TForm1::N24Click() {
+    const Text dest = Dest->text();
+    const TextEncoding encoding = Dest->encoding();
+    const DecodeIndex index(Convertor->table(), encoding);
+    // A result too big for Source is refused before anything changes.
+    Source->checkRoomFor(index.decodedSize(dest));
+    showConverting(Source, encoding,
+                   [&](const auto& progress) { return DecodeText(dest, index, progress); });
 }
 
 // Open, save, copy, the current file -----------------------------------------------
@@ -251,6 +267,10 @@ void TForm1::ToolButton1Click() {
 
 void TForm1::ToolButton3Click() {
     ConvertClick();
+}
+
+void TForm1::ToolButton15Click() {
+    N24Click();
 }
 
 void TForm1::ToolButton5Click() {
