@@ -86,12 +86,6 @@ DecodeIndex::DecodeIndex(const ConvTable& table, TextEncoding encoding, bool all
         if (lines[k].size() == 1 && lines[k + 1].size() >= 2)
             addPair(lines[k][0], lines[k + 1]);
     }
-    if (!all_)
-        return;
-    for (std::uint32_t value = 1; value < low_.size(); ++value) {
-        if (low_[value] == 0)
-            low_[value] = own(value);
-    }
 }
 
 void DecodeIndex::addPair(char32_t character, const std::u32string& code) {
@@ -125,11 +119,15 @@ DecodeIndex::Packed DecodeIndex::pack(char32_t c) const {
         const int byte = UnicodeToCp1251(c);
         return byte < 0 ? 0 : (Packed{1} << 56) | static_cast<Packed>(byte);
     }
-    std::string bytes;
-    AppendUtf8(bytes, c);
-    Packed packed = static_cast<Packed>(bytes.size()) << 56;
-    std::memcpy(&packed, bytes.data(), bytes.size());
-    return packed;
+    if (c < 0x80)
+        return (Packed{1} << 56) | c;
+    if (c < 0x800)
+        return (Packed{2} << 56) | (0x80 | (c & 0x3F)) << 8 | (0xC0 | c >> 6);
+    if (c < 0x10000)
+        return (Packed{3} << 56) | (0x80 | (c & 0x3F)) << 16 | (0x80 | (c >> 6 & 0x3F)) << 8 |
+               (0xE0 | c >> 12);
+    return (Packed{4} << 56) | Packed{0x80 | (c & 0x3F)} << 24 | (0x80 | (c >> 6 & 0x3F)) << 16 |
+           (0x80 | (c >> 12 & 0x3F)) << 8 | (0xF0 | c >> 18);
 }
 
 DecodeIndex::Packed DecodeIndex::own(std::uint32_t value) const {
@@ -139,7 +137,7 @@ DecodeIndex::Packed DecodeIndex::own(std::uint32_t value) const {
 }
 
 DecodeIndex::Packed DecodeIndex::byValue(std::uint32_t value) const {
-    if (value < low_.size())
+    if (value < low_.size() && low_[value] != 0)
         return low_[value];
     if (const auto found = high_.find(value); found != high_.end())
         return found->second;
@@ -244,7 +242,8 @@ DecodeIndex::Step DecodeIndex::decodeInto(std::string_view bytes, char* dst, boo
                 const std::uint32_t high = pairs[(w >> 24) & 0xFFFF],
                                     low2 = pairs[(w >> 40) & 0xFFFF];
                 if ((high | low2) <= 0xFF) {
-                    const Packed c = low[high << 8 | low2];
+                    const std::uint32_t value = high << 8 | low2;
+                    const Packed c = low[value] != 0 || !all_ ? low[value] : own(value);
                     if (c != 0) {
                         put(c);
                     } else {
