@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sorvinta {
 
 namespace {
@@ -57,15 +61,38 @@ std::uint64_t load8(const char* p) {
     return w;
 }
 
-// The position of the first "&" among the eight bytes of w, 8 when none: the
-// lowest flagged byte of the zero-byte test is always a true one.
-unsigned firstAmpersand(std::uint64_t w) {
-    const std::uint64_t x = w ^ 0x2626262626262626u;
-    const std::uint64_t zero = (x - 0x0101010101010101u) & ~x & 0x8080808080808080u;
-    return zero == 0 ? 8u : static_cast<unsigned>(std::countr_zero(zero)) / 8;
+// Bit i set where block[i] is "&", for the 64 bytes of block.
+std::uint64_t ampersandsIn(const char* block) {
+    std::uint64_t found = 0;
+#if defined(__SSE2__)
+    const __m128i ampersand = _mm_set1_epi8('&');
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+        const auto bits =
+            static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ampersand)));
+        found |= std::uint64_t{bits} << (16 * k);
+    }
+#else
+    for (int i = 0; i < 64; ++i)
+        found |= std::uint64_t{block[i] == '&'} << i;
+#endif
+    return found;
 }
 
-constexpr std::uint64_t AmpersandHashX = '&' | ('#' << 8) | ('x' << 16);
+// Copies from..to to dst, eight bytes at a time, the first eight whatever
+// the length: the caller has at least eight bytes from "to" on, and the
+// bytes written past the run are overwritten next.
+char* copyRun(const char* from, const char* to, char* dst) {
+    const std::ptrdiff_t length = to - from;
+    std::memcpy(dst, from, 8);
+    for (std::ptrdiff_t k = 8; k < length; k += 8)
+        std::memcpy(dst + k, from + k, 8);
+    return dst + length;
+}
+
+// "&#x", four bytes, ";".
+constexpr std::uint64_t UsualMask = 0xFF00000000FFFFFFu;
+constexpr std::uint64_t Usual = 0x3B00000000782326u;
 
 } // namespace
 
@@ -212,60 +239,72 @@ DecodeIndex::Reference DecodeIndex::decimalAt(const char* p, const char* end) co
     }
 }
 
+// One "&" and what follows it by the general rule: the reference decoded, or
+// the "&" copied. Gives where both stand then; p stays when the end of the
+// bytes cuts the reference and more follows.
+DecodeIndex::Position DecodeIndex::decodeAt(Position at, const char* end, bool more) const {
+    const Reference found = referenceAt(at.p, end);
+    if (found.kind == Reference::Cut && more)
+        return at;
+    if (found.kind != Reference::Decoded) {
+        *at.dst = *at.p;
+        return {at.p + 1, at.dst + 1};
+    }
+    std::memcpy(at.dst, &found.character, sizeof found.character); // the slack takes the rest
+    return {at.p + found.length, at.dst + (found.character >> 56)};
+}
+
 DecodeIndex::Step DecodeIndex::decodeInto(std::string_view bytes, char* dst, bool more) const {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
     const std::uint16_t* pairs = hexPairs().data();
     const Packed* low = low_.data();
-    auto put = [&](Packed c) {
-        std::memcpy(dst, &c, sizeof c); // the slack takes what lies past the character
-        dst += c >> 56;
-    };
-    while (p < end) {
-        if (*p != '&') {
-            // Up to the next "&", eight bytes at a time.
-            if (end - p < 8) {
-                *dst++ = *p++;
+    const char* copied = begin; // everything before it is done
+    // The bulk, in blocks of 64 bytes (and the eight after them, where a
+    // reference begun in the block ends), "&" after "&": the bytes before
+    // each are copied, then "&#x" + four hex digits + ";", the usual
+    // reference, becomes its character when the table gives it. The steps
+    // follow the bits of the block's "&"s, not each other, and only a rare
+    // "&" of another kind, or a code the table lacks, takes the general way.
+    for (const char* block = begin; end - block >= 64 + 8; block = std::max(block + 64, copied)) {
+        for (std::uint64_t ampersands = ampersandsIn(block); ampersands != 0;) {
+            const char* const at = block + std::countr_zero(ampersands);
+            ampersands &= ampersands - 1;
+            dst = copyRun(copied, at, dst);
+            const std::uint64_t w = load8(at);
+            const std::uint32_t high = pairs[(w >> 24) & 0xFFFF], low2 = pairs[(w >> 40) & 0xFFFF];
+            const bool hex = (high | low2) <= 0xFF;
+            const Packed c = low[(high << 8 | low2) & 0xFFFF] & (Packed{0} - hex);
+            if ((w & UsualMask) != Usual || c == 0) {
+                const Position next = decodeAt({at, dst}, end, more);
+                if (next.p == at)
+                    return {static_cast<std::size_t>(at - begin), dst};
+                copied = next.p;
+                dst = next.dst;
+                // The "&"s the reference held are no references of their own.
+                const auto taken = static_cast<std::size_t>(copied - block);
+                ampersands &= taken >= 64 ? 0 : ~std::uint64_t{0} << taken;
                 continue;
             }
-            const std::uint64_t w = load8(p);
-            std::memcpy(dst, &w, sizeof w);
-            const unsigned run = firstAmpersand(w);
-            p += run;
-            dst += run;
-            continue;
+            std::memcpy(dst, &c, sizeof c);
+            dst += c >> 56;
+            copied = at + 8;
         }
-        // The usual reference first: "&#x" + four hex digits + ";" in one word.
-        if (end - p >= 8) {
-            const std::uint64_t w = load8(p);
-            if ((w & 0xFFFFFF) == AmpersandHashX && (w >> 56) == ';') {
-                const std::uint32_t high = pairs[(w >> 24) & 0xFFFF],
-                                    low2 = pairs[(w >> 40) & 0xFFFF];
-                if ((high | low2) <= 0xFF) {
-                    const std::uint32_t value = high << 8 | low2;
-                    const Packed c = low[value] != 0 || !all_ ? low[value] : own(value);
-                    if (c != 0) {
-                        put(c);
-                    } else {
-                        std::memcpy(dst, &w, sizeof w); // no "&" after the first: copied whole
-                        dst += 8;
-                    }
-                    p += 8;
-                    continue;
-                }
-            }
-        }
-        const Reference found = referenceAt(p, end);
-        if (found.kind == Reference::Cut && more)
-            break;
-        if (found.kind == Reference::Decoded) {
-            put(found.character);
-            p += found.length;
-            continue;
-        }
-        *dst++ = *p++;
     }
-    return {static_cast<std::size_t>(p - bytes.data()), dst};
+    // The last bytes one by one.
+    const char* p = copied;
+    while (p < end) {
+        if (*p != '&') {
+            *dst++ = *p++;
+            continue;
+        }
+        const Position next = decodeAt({p, dst}, end, more);
+        if (next.p == p)
+            break;
+        p = next.p;
+        dst = next.dst;
+    }
+    return {static_cast<std::size_t>(p - begin), dst};
 }
 
 std::size_t DecodeIndex::decodedSize(std::string_view bytes) const {

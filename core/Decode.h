@@ -74,6 +74,11 @@ private:
     using Packed = std::uint64_t;
 
     struct Reference;
+    struct Position {
+        const char* p;
+        char* dst;
+    };
+    Position decodeAt(Position at, const char* end, bool more) const;
     Reference referenceAt(const char* p, const char* end) const;
     Reference hexAt(const char* p, const char* end) const;
     Reference decimalAt(const char* p, const char* end) const;

@@ -16,12 +16,13 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-// а, б, А and П by their code points; "zz" and a code of seven hex digits
-// compared as text; a second pair for 0430, which the first one shadows; "&".
+// а, б, А and П by their code points; "zz", a code of seven hex digits and
+// one holding an "&" compared as text; a second pair for 0430, which the
+// first one shadows; "&".
 const ConvTable& cp1251Table() {
-    static const ConvTable table({"\xE0", "0430", "\xE1", "0431", "\xC0", "0410", "\xCF", "041F",
-                                  "z", "zz", "q", "0000071", "\xE2", "0430", "&", "26", "b",
-                                  "0041"});
+    static const ConvTable table({"\xE0", "0430", "\xE1", "0431", "\xC0",    "0410", "\xCF",
+                                  "041F", "z",    "zz",   "q",    "0000071", "\xE2", "0430",
+                                  "&",    "26",   "b",    "0041", "y",       "a&b"});
     return table;
 }
 
@@ -259,24 +260,30 @@ TEST(DecodeText, UndoesTheConversion) {
     }
 }
 
-// Long texts go through the eight-byte steps at every alignment; the literal
-// walk says what they must give.
+// Long texts, decoded whole and in the progress runs, go through the blocks of
+// "&"s at every alignment: references cut by a block's end, "&"s inside a
+// code taken the general way; the literal walk says what they must give.
 TEST(DecodeText, LongTextsMatchTheLiteralWalk) {
     std::mt19937 random(1072);
-    const std::vector<std::string> pieces = {"&#x0430;", "&#x430;",  "&#1072;",  "&#x0431;",
-                                             "&#xzz;",   "&#x041f;", "&amp;",    "&#x04",
-                                             "a",        " ",        ";",        "&",
-                                             "#",        "\xE0",     "&#X0410;", "&#x0000071;"};
+    const std::vector<std::string> pieces = {
+        "&#x0430;", "&#x430;",  "&#1072;",  "&#x0431;", "&#xzz;",      "&#x041f;", "&amp;",
+        "&#x04",    "a",        " ",        ";",        "&",           "#",        "\xE0",
+        "&#X0410;", "&#x0451;", "&#x0g30;", "&#xa&b;",  "&#x0000071;", "&#x0&#1;"};
     const std::vector<std::string>& lines = cp1251Table().lines();
     for (const bool all : {false, true}) {
         const DecodeIndex index(cp1251Table(), TextEncoding::Windows1251, all);
-        for (int round = 0; round < 300; ++round) {
+        for (int round = 0; round < 200; ++round) {
             std::string text;
-            for (std::size_t n = random() % 400; n > 0; --n)
+            for (std::size_t n = random() % 3000; n > 0; --n)
                 text += pieces[random() % pieces.size()];
-            ASSERT_EQ(DecodeText(text, index, NoProgress{}),
-                      test::ReferenceDecodeText(text, lines, false, all))
-                << ::testing::PrintToString(text);
+            const std::string expected = test::ReferenceDecodeText(text, lines, false, all);
+            std::string whole(text.size() + DecodeIndex::Slack, '\0');
+            const DecodeIndex::Step step = index.decodeInto(text, whole.data(), false);
+            ASSERT_EQ(step.consumed, text.size());
+            whole.resize(static_cast<std::size_t>(step.end - whole.data()));
+            ASSERT_EQ(whole, expected) << ::testing::PrintToString(text);
+            ASSERT_EQ(DecodeText(text, index, NoProgress{}), expected);
+            ASSERT_EQ(index.decodedSize(text), expected.size());
         }
     }
 }

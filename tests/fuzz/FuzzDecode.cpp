@@ -1,7 +1,7 @@
 // Flags + table bytes + text bytes -> the decoding, checked against the literal
 // walk of the decoding rule and the progress rules; its size worked out
-// beforehand, and the streaming form at the block size the input picks
-// against the whole-text form.
+// beforehand, the decoding at once, and the streaming form at the block size
+// the input picks against the whole-text form.
 #include "Decode.h"
 #include "ReferenceDecode.h"
 #include "StreamDecoder.h"
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // The first byte: the encoding of table and text, and --all.
     const bool utf8 = (data[0] & 1) != 0, all = (data[0] & 2) != 0;
-    const std::size_t block = 1 + data[1] % 64;
+    // Blocks from one byte to past the 72 that the fast steps need.
+    const std::size_t block = 1 + data[1] % 128;
     const std::size_t tableSize = std::min<std::size_t>(data[2] * 4u, size - 3);
     const std::string tableBytes(reinterpret_cast<const char*>(data + 3), tableSize);
     const std::string text(reinterpret_cast<const char*>(data + 3 + tableSize),
@@ -42,6 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (calls != characters || (!text.empty() && last != 100))
         std::abort();
     if (index.decodedSize(text) != whole.size())
+        std::abort();
+    // At once, as a big block of a stream is, not in the progress runs.
+    std::string atOnce(text.size() + DecodeIndex::Slack, '\0');
+    const DecodeIndex::Step step = index.decodeInto(text, atOnce.data(), false);
+    atOnce.resize(static_cast<std::size_t>(step.end - atOnce.data()));
+    if (step.consumed != text.size() || atOnce != whole)
         std::abort();
 
     std::size_t at = 0;

@@ -78,7 +78,7 @@ ReadBlock readInPieces(std::string_view text, std::size_t step) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Bytes in{data, size};
     const bool utf8 = (in.next() & 1) != 0;
-    const std::size_t block = 1 + in.next() % 64;
+    const std::size_t block = 1 + in.next() % 128;
     const TextEncoding encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1251;
     const ConvTable table(distinctTable(in, utf8), encoding);
     std::string text;
