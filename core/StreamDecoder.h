@@ -17,7 +17,11 @@ namespace sorvinta {
 
 class StreamDecoder {
 public:
-    explicit StreamDecoder(const DecodeIndex& index, std::size_t inputBlock = 1 << 20);
+    // The input is five times its decoding, so it is read in blocks small
+    // enough for the processor's cache: the kernel's copy into the block, the
+    // line breaks' pass and the decoding then stay in it (1 MiB blocks took
+    // 0.60 s for a 541 MB input, 64 KiB blocks 0.45 s).
+    explicit StreamDecoder(const DecodeIndex& index, std::size_t inputBlock = 64 << 10);
 
     // Decodes everything read gives, up to its first NUL (nothing after it is
     // read), and hands the output to write in order. With invalidUtf8Name, a
