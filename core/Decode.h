@@ -2,15 +2,14 @@
 // for a character becomes that character again; everything else is copied.
 //
 //   const DecodeIndex index(table, TextEncoding::Windows1251);
-//   Text back = DecodeText("&#x0430;&#1073;&amp;", index, [&](int percent) { bar.setValue(percent);
-//   });
+//   Text back = DecodeText("&#x0430;&#1073;&amp;", index, [&](int p) { bar.setValue(p); });
 //   // "\xE0\xE1&amp;" with the sample table
 //
 // A reference is "&#x" or "&#X" + one to six hex digits + ";", or "&#" + one to
 // seven decimal digits + ";". Its code is compared by value with the table's
 // code lines of two to six hex digits, so &#x430;, &#x0430; and &#1072; all
 // match "0430"; any other code line matches only the very text between "&#x"
-// and ";". When several pairs give one code, the highest in the table wins.
+// and ";". When several pairs give one code, the first from the top wins.
 // Named entities and malformed references are copied as they are.
 //
 // The progress callback follows ConvertText's contract over the characters of

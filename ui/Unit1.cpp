@@ -198,8 +198,10 @@ void TForm1::N24Click() {
     const Text dest = Dest->text();
     const TextEncoding encoding = Dest->encoding();
     const DecodeIndex index(Convertor->table(), encoding);
-    // A result too big for Source is refused before anything changes.
-    Source->checkRoomFor(index.decodedSize(dest));
+    // A result too big for Source is refused before anything changes; a text
+    // never grows in decoding, so only a long one is measured.
+    if (dest.size() > Source->capacity())
+        Source->checkRoomFor(index.decodedSize(dest));
     showConverting(Source, encoding,
                    [&](const auto& progress) { return DecodeText(dest, index, progress); });
 }
