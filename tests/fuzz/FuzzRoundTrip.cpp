@@ -40,8 +40,8 @@ std::string characterOf(unsigned b, bool utf8) {
 // What the decoding compares a code by: the value of two to six hex digits,
 // else the text.
 std::string keyOf(const std::string& code) {
-    const bool hex = code.size() <= 6 && code.find_first_not_of("0123456789abcdefABCDEF") ==
-                                             std::string::npos;
+    const bool hex =
+        code.size() <= 6 && code.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
     return hex ? "#" + std::to_string(std::stoull(code, nullptr, 16)) : code;
 }
 
