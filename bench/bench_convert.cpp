@@ -2,6 +2,7 @@
 // per conversion path, beside a plain memcpy of the same output size; and the
 // three parts of a conversion on their own, to show where its time goes.
 #include "Convert.h"
+#include "Decode.h"
 #include "Encoding.h"
 #include "Utf8Convert.h"
 #include "SampleText.h"
@@ -63,6 +64,43 @@ void BM_ConvertUtf8Text(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ConvertUtf8Text)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The way back: the conversion of the benchmark text (its references),
+// decoded with the same table. Rates per byte of the references, the
+// conversion's output; output_MiB is the text that comes back.
+const std::string& sampleReferences() {
+    static const std::string references = ConvertText(sampleText(), sampleTable());
+    return references;
+}
+
+void BM_DecodeText(benchmark::State& state) {
+    const std::string& references = sampleReferences();
+    const DecodeIndex index(sampleTable(), TextEncoding::Windows1251);
+    int lastPercent = -1;
+    for (auto _ : state) {
+        Text out = DecodeText(references, index, [&](int p) { lastPercent = p; });
+        benchmark::DoNotOptimize(out.data());
+        state.counters["output_MiB"] = static_cast<double>(out.size()) / (1 << 20);
+    }
+    benchmark::DoNotOptimize(lastPercent);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * references.size()));
+}
+BENCHMARK(BM_DecodeText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same references read as UTF-8, decoded into the UTF-8 text.
+void BM_DecodeUtf8Text(benchmark::State& state) {
+    const std::string& references = sampleReferences();
+    const DecodeIndex index(sampleTable(), TextEncoding::Utf8);
+    int lastPercent = -1;
+    for (auto _ : state) {
+        Text out = DecodeText(references, index, [&](int p) { lastPercent = p; });
+        benchmark::DoNotOptimize(out.data());
+        state.counters["output_MiB"] = static_cast<double>(out.size()) / (1 << 20);
+    }
+    benchmark::DoNotOptimize(lastPercent);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * references.size()));
+}
+BENCHMARK(BM_DecodeUtf8Text)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemcpyOfOutputSize(benchmark::State& state) {
     const std::size_t outputSize = CodeIndex(sampleTable()).convertedSize(sampleText());

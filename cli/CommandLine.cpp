@@ -13,6 +13,8 @@ enum class Option {
     Recursive,
     Quiet,
     Strict,
+    Decode,
+    All,
     CheckTable,
     Help,
     Version,
@@ -31,6 +33,8 @@ Option shortOption(char c) {
         return Option::Recursive;
     case 'q':
         return Option::Quiet;
+    case 'd':
+        return Option::Decode;
     case 'h':
         return Option::Help;
     default:
@@ -51,6 +55,10 @@ Option longOption(const std::string& name) {
         return Option::Quiet;
     if (name == "strict")
         return Option::Strict;
+    if (name == "decode")
+        return Option::Decode;
+    if (name == "all")
+        return Option::All;
     if (name == "check-table")
         return Option::CheckTable;
     if (name == "help")
@@ -96,6 +104,12 @@ void apply(CommandLine& line, Option option, const std::string& value) {
         break;
     case Option::Strict:
         line.strict = true;
+        break;
+    case Option::Decode:
+        line.decode = true;
+        break;
+    case Option::All:
+        line.all = true;
         break;
     case Option::CheckTable:
         line.checkTable = true;
@@ -176,6 +190,7 @@ private:
     void check() const {
         if (line_.help || line_.version)
             return;
+        checkDecoding();
         if (line_.checkTable) {
             if (!line_.files.empty() || line_.outputDir)
                 throw UsageError("--check-table checks the table only: no FILE and no -o");
@@ -192,6 +207,15 @@ private:
                         "standard input ('-') goes to standard output, not into -o DIR");
             }
         }
+    }
+
+    void checkDecoding() const {
+        if (line_.all && !line_.decode)
+            throw UsageError("--all decodes references: it needs -d");
+        if (line_.decode && line_.strict)
+            throw UsageError("--strict tells characters left unconverted: not with -d");
+        if (line_.decode && line_.checkTable)
+            throw UsageError("--check-table checks the table only: not with -d");
     }
 
     const std::vector<std::string>& args_;
@@ -227,7 +251,8 @@ Converts Windows-1251 and UTF-8 texts into WML numeric character references:
 every character that the conversion table lists becomes "&#x" + its code + ";",
 every other one is copied. A text ends at its first NUL byte, and every line
 break (CR LF, lone CR, lone LF) becomes CR LF. A text is written back in its
-own encoding.
+own encoding. With -d, the same table turns such references back into the
+characters.
 
 )HELP" + tableHelp(installed) +
            R"HELP(  -o, --output-dir DIR   write each FILE's conversion into DIR under the FILE's
@@ -257,6 +282,20 @@ own encoding.
                          listed twice, codes of other characters, a last line
                          without its code; exit status 0 for none, 1 for
                          warnings only, 2 for errors
+  -d, --decode           the way back: every reference whose code the table
+                         gives for a character becomes that character; every
+                         other byte is copied. The code is compared by value:
+                         "&#x0430;", "&#x430;", "&#X430;" and "&#1072;" all match
+                         the code 0430 (a code that is not hex only its very
+                         text). When several pairs give one code, the first from
+                         the top wins. Named entities (&amp;) and malformed
+                         references stay. A text of references only is plain
+                         ASCII, which auto reads as Windows-1251: add -e utf-8
+                         for a UTF-8 result.
+      --all              with -d, a reference the table does not give becomes
+                         its character too, when the text's encoding holds it
+                         (&#60; and &#38; as well, which a page's markup may
+                         need as they are)
   -h, --help             show this help
       --version          show the version
 
@@ -266,6 +305,10 @@ standard input is.
 Errors name the file and the system's reason ("Cannot open file a.wml: No
 such file or directory", "out/a.wml: Stream write error (No space left on
 device)").
+
+Decoding (prints "Привет!"):
+  printf '&#x041F;&#x0440;&#x0438;&#x0432;&#x0435;&#x0442;!\n' |
+    sorvinta-convert -d -e utf-8
 
 Exit status:
   0  every file converted

@@ -14,6 +14,7 @@ inline constexpr const char* ProgramName = "sorvinta-convert";
 inline constexpr const char* VersionText = "sorvinta-convert 1.0";
 inline constexpr const char* UsageLine =
     "Usage: sorvinta-convert [-t FILE] [-o DIR [-r]] [-e ENCODING] [-q] [--strict] [FILE...]\n"
+    "       sorvinta-convert -d [--all] [-t FILE] [-o DIR [-r]] [-e ENCODING] [-q] [FILE...]\n"
     "       sorvinta-convert --check-table [-t FILE]";
 
 // How the texts are read: recognised one by one, or all in one encoding.
@@ -28,6 +29,8 @@ struct CommandLine {
     bool recursive = false;                         // -r: folders among the files are walked
     bool quiet = false;                             // -q: no progress line, no warnings
     bool strict = false;            // --strict: characters left unconverted fail a file
+    bool decode = false;            // -d: references back into characters
+    bool all = false;               // --all: with -d, references the table does not give too
     bool checkTable = false;        // --check-table
     bool help = false;              // -h
     bool version = false;           // --version

@@ -2,6 +2,7 @@
 
 #include "ConvTable.h"
 #include "DataFolders.h"
+#include "Decode.h"
 #include "Error.h"
 #include "Jobs.h"
 #include "OpenFileLimit.h"
@@ -9,6 +10,7 @@
 #include "OutputPath.h"
 #include "ProgressLine.h"
 #include "StreamConverter.h"
+#include "StreamDecoder.h"
 #include "TableCommand.h"
 #include "TempFileCleanup.h"
 #include "TextFile.h"
@@ -57,13 +59,26 @@ std::string describeUnconverted(const std::string& name, const Unconverted& foun
     return note;
 }
 
+// The decoders of -d, one for each encoding of the texts.
+struct Decoding {
+    Decoding(const ConvTable& table, bool all)
+        : cp1251Index(table, TextEncoding::Windows1251, all),
+          utf8Index(table, TextEncoding::Utf8, all), cp1251(cp1251Index), utf8(utf8Index) {}
+
+    DecodeIndex cp1251Index, utf8Index;
+    StreamDecoder cp1251, utf8;
+};
+
 // Converts the files one after the other, going on after a failed one.
 class Conversion {
 public:
     Conversion(const CommandLine& line, const ConvTable& table, std::vector<Job> jobs)
         : line_(line), jobs_(std::move(jobs)), index_(table), converter_(index_), utf8Index_(table),
           utf8Converter_(utf8Index_),
-          progress_(!line.quiet && ::isatty(STDERR_FILENO), stderr, inputCount(), totalBytes()) {}
+          progress_(!line.quiet && ::isatty(STDERR_FILENO), stderr, inputCount(), totalBytes()) {
+        if (line.decode)
+            decoding_.emplace(table, line.all);
+    }
 
     int run() {
         if (line_.outputDir)
@@ -148,6 +163,8 @@ private:
     // the characters it left as they are, empty when none (or not looked for).
     std::string convert(InputFile& in, const std::string& name, const WriteBlock& write) {
         TextInput text(in, name == "-" ? "standard input" : name, line_.encoding);
+        if (decoding_)
+            return decode(in, text, write);
         const bool utf8 = text.encoding() == TextEncoding::Utf8;
         std::optional<UnconvertedFinder> unconverted;
         if (!line_.quiet || line_.strict) {
@@ -164,6 +181,17 @@ private:
         if (!unconverted || unconverted->result().count == 0)
             return {};
         return describeUnconverted(text.name(), unconverted->result());
+    }
+
+    // -d: the text's references back into characters, in its own encoding.
+    std::string decode(InputFile& in, TextInput& text, const WriteBlock& write) {
+        const bool utf8 = text.encoding() == TextEncoding::Utf8;
+        (utf8 ? decoding_->utf8 : decoding_->cp1251)
+            .decode(
+                text.reader(), write, [&](std::uint64_t done) { progress_.update(done); },
+                utf8 ? &text.name() : nullptr);
+        progress_.finishFile(in.size());
+        return {};
     }
 
     std::string toStandardOutput(const std::string& name) {
@@ -189,6 +217,7 @@ private:
     Utf8CodeIndex utf8Index_;
     StreamConverter utf8Converter_;
     ProgressLine progress_;
+    std::optional<Decoding> decoding_; // with -d
     bool failed_ = false;
 };
 

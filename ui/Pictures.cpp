@@ -38,6 +38,8 @@ const char* fileOf(Picture picture) {
         return "dialog-ok";
     case Picture::FolderClosed:
         return "folder-closed";
+    case Picture::ConvertBack:
+        return "convert-back";
     }
     return "help-about";
 }

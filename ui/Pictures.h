@@ -26,6 +26,7 @@ enum class Picture {
     CheckMark,    // a green check mark
     FolderOpen,   // the directory list's path from the root: an opening folder
     FolderClosed, // the directory list's subfolders: a closed folder
+    ConvertBack,  // two blue arrows forming a circle the other way round
 };
 
 QIcon PictureIcon(Picture picture);

@@ -3,6 +3,7 @@
 #include "About.h"
 #include "ConvTable.h"
 #include "Convert.h"
+#include "Decode.h"
 #include "Drops.h"
 #include "ErrorReport.h"
 #include "EventHook.h"
@@ -104,6 +105,7 @@ void TForm1::connectHandlers() {
     onClick(AboutBtn, &TForm1::AboutBtnClick);
     onClick(ToolButton1, &TForm1::ToolButton1Click);
     onClick(ToolButton3, &TForm1::ToolButton3Click);
+    onClick(ToolButton15, &TForm1::ToolButton15Click);
     onClick(ToolButton5, &TForm1::ToolButton5Click);
     onClick(ToolButton7, &TForm1::ToolButton7Click);
     onClick(ToolButton10, &TForm1::ToolButton10Click);
@@ -123,6 +125,7 @@ void TForm1::connectHandlers() {
     onItem(N9, &TForm1::N9Click);
     onItem(N10, &TForm1::N10Click);
     onItem(N12, &TForm1::N12Click);
+    onItem(N24, &TForm1::N24Click);
     onItem(N13, &TForm1::N13Click);
     onItem(N14, &TForm1::N14Click);
     onItem(N23, &TForm1::N23Click);
@@ -172,6 +175,19 @@ void TForm1::ConvertClick() {
         ConvertSingleText();
 }
 
+template <class Work> void TForm1::showConverting(Memo* into, TextEncoding encoding, Work work) {
+    into->setText({});
+    // The status first: the bar that covers the status bar shows it.
+    StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
+    ConvertingLook busy(Convert, ProgressBar);
+    ProgressRedraw redraw(ProgressBar);
+    Text result = work([&](int percent) { redraw(percent); });
+    redraw.finish();
+    KeepAlive alive(ProgressBar); // a big result goes in piece by piece
+    into->setText(std::move(result), encoding, std::ref(alive));
+    StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
+}
+
 // The characters left unconverted that Dest marks: enough to find them, few
 // enough that a page full of them stays quick to show.
 constexpr std::size_t MarkedAtMost = 10000;
@@ -186,27 +202,29 @@ void TForm1::ConvertSingleText() {
     Dest->checkRoomFor(encoding == TextEncoding::Utf8
                            ? utf8Index.measure(source, true).convertedSize
                            : index.convertedSize(source));
-    Dest->setText({});
-    Text converted;
-    {
-        // The status first: the bar that covers the status bar shows it.
-        StatusBar->setPanelText(0, QStringLiteral("Идет преобразование текста..."));
-        ConvertingLook busy(Convert, ProgressBar);
-        ProgressRedraw redraw(ProgressBar);
-        const auto progress = [&](int percent) { redraw(percent); };
-        converted = encoding == TextEncoding::Utf8 ? ConvertUtf8Text(source, utf8Index, progress)
-                                                   : ConvertText(source, index, progress);
-        redraw.finish();
-        KeepAlive alive(ProgressBar); // a big result goes in piece by piece
-        Dest->setText(std::move(converted), encoding, std::ref(alive));
-        // What the table left as it was; looked for in the source, quicker than in Dest.
-        UnconvertedFinder left = encoding == TextEncoding::Utf8 ? UnconvertedFinder(utf8Index, 0)
-                                                                : UnconvertedFinder(index, 0);
-        left.feed(source);
-        if (left.result().count > 0)
-            Dest->markBeyondAscii(MarkedAtMost);
-        StatusBar->setPanelText(0, QStringLiteral("Преобразование текста завершено!"));
-    }
+    showConverting(Dest, encoding, [&](const auto& progress) {
+        return encoding == TextEncoding::Utf8 ? ConvertUtf8Text(source, utf8Index, progress)
+                                              : ConvertText(source, index, progress);
+    });
+    // What the table left as it was; looked for in the source, quicker than in Dest.
+    UnconvertedFinder left = encoding == TextEncoding::Utf8 ? UnconvertedFinder(utf8Index, 0)
+                                                            : UnconvertedFinder(index, 0);
+    left.feed(source);
+    if (left.result().count > 0)
+        Dest->markBeyondAscii(MarkedAtMost);
+}
+
+// The way back, from Dest into Source, in Dest's encoding.
+void TForm1::N24Click() {
+    const Text& dest = Dest->text();
+    const TextEncoding encoding = Dest->encoding();
+    const DecodeIndex index(Convertor->table(), encoding);
+    // A result too big for Source is refused before anything changes; a text
+    // never grows in decoding, so only a long one is measured.
+    if (dest.size() > Source->capacity())
+        Source->checkRoomFor(index.decodedSize(dest));
+    showConverting(Source, encoding,
+                   [&](const auto& progress) { return DecodeText(dest, index, progress); });
 }
 
 // Open, save, copy, the current file -----------------------------------------------
@@ -309,6 +327,10 @@ void TForm1::ToolButton1Click() {
 
 void TForm1::ToolButton3Click() {
     ConvertClick();
+}
+
+void TForm1::ToolButton15Click() {
+    N24Click();
 }
 
 void TForm1::ToolButton5Click() {

@@ -96,6 +96,7 @@ public:
     QToolButton* ToolButton1;   // open
     QWidget* ToolButton2;       // a gap
     QToolButton* ToolButton3;   // convert
+    QToolButton* ToolButton15;  // convert back, right after it
     QWidget* ToolButton4;       // a gap
     QToolButton* ToolButton5;   // save
     QWidget* ToolButton6;       // a gap
@@ -135,6 +136,8 @@ public:
     QAction* N10;         // "Вставить"
     QAction* N11;         // a separator line
     QAction* N12;         // "Выделить все"
+    QAction* N25;         // a separator line
+    QAction* N24;         // "Преобразовать обратно в верхнее окно"
     QMenu* ConvTableMenu; // Convertor's context menu
     QAction* N13;         // "Изменить..."
     QAction* N15;         // a separator line
@@ -163,6 +166,8 @@ public:
     void N9Click();            // Копировать (Dest)
     void N10Click();           // Вставить (Dest)
     void N12Click();           // Выделить все (Dest)
+    void N24Click();           // convert back into Source (Dest's menu)
+    void ToolButton15Click();  // convert back
     void N20Click();           // Удалить все (Source)
     void ToolButton10Click();  // clear both editors
     void N13Click();           // Изменить... (the table)
@@ -234,6 +239,10 @@ private:
     // The convert command on the page "Несколько файлов".
     void RunBatch();
     void ConvertSingleText();
+    // Puts what work makes into the editor, in the encoding given, with the
+    // busy look, the bar and the status texts of a conversion; work gets the
+    // progress callback.
+    template <class Work> void showConverting(Memo* into, TextEncoding encoding, Work work);
 
     // The batch run's effects (BatchView).
     void showTotal(int total) override;

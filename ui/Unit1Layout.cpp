@@ -319,6 +319,9 @@ void TForm1::buildToolBar() {
     ToolButton2 = makeToolSeparator(ToolBar1, "ToolButton2");
     ToolButton3 = makeToolButton(ToolBar1, "ToolButton3", Picture::Convert,
                                  QStringLiteral("Начать преобразование"));
+    ToolButton15 = makeToolButton(
+        ToolBar1, "ToolButton15", Picture::ConvertBack,
+        QStringLiteral("Выполняет обратное преобразование нижнего текста в символы"));
     ToolButton4 = makeToolSeparator(ToolBar1, "ToolButton4");
     ToolButton5 =
         makeToolButton(ToolBar1, "ToolButton5", Picture::Save, QStringLiteral("Сохранить перевод"));
@@ -393,6 +396,9 @@ void TForm1::buildDestMenu() {
     N10 = addItem(DestMenu, "N10", QStringLiteral("Вст&авить"), Picture::Paste);
     N11 = addSeparator(DestMenu, "N11");
     N12 = addItem(DestMenu, "N12", QStringLiteral("Выделить в&се"));
+    N25 = addSeparator(DestMenu, "N25");
+    N24 = addItem(DestMenu, "N24", QStringLiteral("Преобразовать обратно в верхнее окно"),
+                  Picture::ConvertBack);
 }
 
 void TForm1::buildConvTableMenu() {

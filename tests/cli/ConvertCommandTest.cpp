@@ -141,7 +141,7 @@ TEST_F(ConvertCommandTest, HelpTellsTheOptionsAndExitStatuses) {
         const Outcome outcome = run({option});
         EXPECT_EQ(outcome.status, 0);
         for (const char* part : {"Usage: sorvinta-convert", "--table", "--output-dir", "--quiet",
-                                 "--version", "Exit status"})
+                                 "--decode", "--all", "--version", "Exit status"})
             EXPECT_THAT(outcome.out, HasSubstr(part)) << option;
     }
 }
@@ -535,4 +535,68 @@ TEST_F(ConvertCommandTest, ErrorsTellTheSystemsReason) {
     EXPECT_EQ(noRight.status, 1);
     EXPECT_EQ(noRight.err,
               "sorvinta-convert: Cannot create file ro/big.wml: Read-only file system.\n");
+}
+
+// -d turns the references of a text back into its characters with the same
+// table, in the text's encoding; --all decodes every reference to a character
+// that encoding holds. The options of the conversion work alike.
+TEST_F(ConvertCommandTest, DecodesReferencesBackIntoCharacters) {
+    WriteFile(dir.file("page.wml"), "<p>&#x0430;&#X410;&#1072; &#x0431;&amp;\n&#x0430</p>");
+    WriteFile(dir.file("utf8.wml"), "\xD1\x8F &#x0430;&#x00DF;");
+    WriteFile(dir.file("invalid.wml"), "\xD1\x8F &#x0430;\xFF");
+    WriteFile(dir.file("utf8.tab"), "\xD0\xB0\r\n0430\r\n\xC3\x9F\r\n00DF\r\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string out, err; // standard output exactly; a part of standard error
+    } cases[] = {
+        {{"-d", "page.wml"}, "", 0, "<p>\xE0\xC0\xE0 &#x0431;&amp;\r\n&#x0430</p>", ""},
+        {{"--decode", "-"}, "&#x0410;\r&#x430;", 0, "\xC0\r\n\xE0", ""},
+        {{"-d"}, std::string("&#x0430;\0&#x0430;", 17), 0, "\xE0", ""},
+        {{"-d", "--all", "page.wml"}, "", 0, "<p>\xE0\xC0\xE0 \xE1&amp;\r\n&#x0430</p>", ""},
+        {{"-d", "-e", "utf-8"}, "&#x0430;&#x0451;", 0, "\xD0\xB0&#x0451;", ""},
+        {{"-d", "-e", "utf-8", "--all"}, "&#x0430;&#x0451;", 0, "\xD0\xB0\xD1\x91", ""},
+        {{"-d", "utf8.wml"}, "", 0, "\xD1\x8F \xD0\xB0&#x00DF;", ""},
+        {{"-d", "-t", "utf8.tab", "utf8.wml"}, "", 0, "\xD1\x8F \xD0\xB0\xC3\x9F", ""},
+        {{"-d", "-t", "utf8.tab", "page.wml"},
+         "",
+         0,
+         "<p>\xE0&#X410;\xE0 &#x0431;&amp;\r\n&#x0430</p>",
+         ""},
+        {{"-d", "-q", "-e", "cp1251", "utf8.wml"}, "", 0, "\xD1\x8F \xE0&#x00DF;", ""},
+        {{"-d", "-e", "utf-8", "invalid.wml"},
+         "",
+         1,
+         "",
+         "sorvinta-convert: Invalid UTF-8 in invalid.wml at byte 12.\n"},
+        {{"--all", "page.wml"}, "", 2, "", "--all decodes references: it needs -d"},
+        {{"-d", "--strict", "page.wml"}, "", 2, "", "not with -d"},
+        {{"-d", "--check-table"}, "", 2, "", "not with -d"},
+        {{"-d", "--all=yes"}, "", 2, "", "takes no value"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = ::testing::PrintToString(c.args);
+        const Outcome outcome = ::run(dir, {c.args, c.input, std::nullopt, std::nullopt});
+        EXPECT_EQ(outcome.status, c.status) << shown;
+        EXPECT_EQ(outcome.out, c.out) << shown;
+        EXPECT_THAT(outcome.err, HasSubstr(c.err)) << shown;
+    }
+}
+
+// The conversion of files into a folder, decoded into another, gives back each
+// text as the conversion read it, byte for byte; a walked folder too.
+TEST_F(ConvertCommandTest, DecodingIntoAFolderUndoesTheConversion) {
+    fs::create_directories(dir.file("site/sub"));
+    const std::string big = std::string(3 << 20, '\xE0') + "&amp; \xC0\n"; // several blocks
+    WriteFile(dir.file("site/big.wml"), big);
+    WriteFile(dir.file("site/sub/small.wml"), "\xC0\xE0\rz");
+    ASSERT_EQ(run({"-o", "ref", "-r", "site"}).status, 0);
+    EXPECT_EQ(ReadFile(dir.file("ref/sub/small.wml")), "&#x0410;&#x0430;\r\nz");
+    const Outcome outcome = run({"-d", "-o", "back", "-r", "ref"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(ReadFile(dir.file("back/big.wml")) ==
+                std::string(3 << 20, '\xE0') + "&amp; \xC0\r\n");
+    EXPECT_EQ(ReadFile(dir.file("back/sub/small.wml")), "\xC0\xE0\r\nz");
 }

@@ -95,6 +95,23 @@ QStringList itemNames(const QMenu* menu) {
     return names;
 }
 
+// The values a progress bar shows at its paints.
+class BarPaints : public QObject {
+public:
+    explicit BarPaints(QProgressBar* bar) : bar_(bar) { bar->installEventFilter(this); }
+    std::vector<int> values;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            values.push_back(bar_->value());
+        return false;
+    }
+
+private:
+    QProgressBar* bar_;
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -219,6 +236,7 @@ private slots:
         QStringList expected;
         for (int k = 1; k <= 14; ++k)
             expected << QString("ToolButton%1").arg(k);
+        expected.insert(3, "ToolButton15"); // convert back, right after convert
         QCOMPARE(toolbar, expected);
     }
 
@@ -246,7 +264,8 @@ private slots:
                               "N4=Выделить в&се", "N6=-", "N7=Преобразовать!"}));
         QCOMPARE(itemNames(form->DestMenu),
                  QStringList({"N19=Сохранить...", "N18=-", "N8=&Вырезать", "N9=&Копировать",
-                              "N10=Вст&авить", "N11=-", "N12=Выделить в&се"}));
+                              "N10=Вст&авить", "N11=-", "N12=Выделить в&се", "N25=-",
+                              "N24=Преобразовать обратно в верхнее окно"}));
         QCOMPARE(itemNames(form->ConvTableMenu),
                  QStringList({"N13=Изменить...", "N15=-", "N14=Перезагрузить",
                               "N23=Проверить таблицу..."}));
@@ -853,6 +872,117 @@ private slots:
         QCOMPARE(seams->boxes[0].caption, QString());
         QCOMPARE(seams->boxes[0].icon, QMessageBox::Information);
         QCOMPARE(form->Convertor->Tag, 1);
+    }
+
+    // Convert back ---------------------------------------------------------------
+
+    // An old deck of references, opened and converted (its references stay as
+    // they are), goes back into the upper editor as characters in its encoding,
+    // from the lower editor's menu or the toolbar, with a conversion's busy look;
+    // converted again and saved, it is the deck in the table's form.
+    void theLowerTextGoesBackIntoTheUpperOne_data() {
+        QTest::addColumn<bool>("fromToolbar");
+        QTest::addColumn<QByteArray>("deck");
+        QTest::addColumn<QByteArray>("back");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("nominal: the menu item, Windows-1251")
+            << false << QByteArray("<p>&#x041f;&#1088;&#x438; &amp; &#x0430</p>\n")
+            << QByteArray("<p>\xcf\xf0\xe8 &amp; &#x0430</p>\r\n")
+            << QString::fromUtf8("<p>При &amp; &#x0430</p>\n")
+            << QByteArray("<p>&#x041F;&#x0440;&#x0438; &amp; &#x0430</p>\r\n");
+        QTest::newRow("nominal: the toolbar button, UTF-8")
+            << true << QByteArray("\xef\xbb\xbf\xc3\x9f &#x0430;&#x00DF;")
+            << QByteArray("\xef\xbb\xbf\xc3\x9f \xd0\xb0&#x00DF;")
+            << QString::fromUtf8("\uFEFFß а&#x00DF;")
+            << QByteArray("\xef\xbb\xbf\xc3\x9f &#x0430;&#x00DF;");
+    }
+    void theLowerTextGoesBackIntoTheUpperOne() {
+        QFETCH(bool, fromToolbar);
+        QFETCH(QByteArray, deck);
+        QFETCH(QByteArray, back);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, saved);
+        start();
+        writeFile(dir->file("deck.wml"), deck.toStdString());
+        seams->fileToOpen = dir->file("deck.wml");
+        form->N17Click();
+        form->ConvertClick();
+        BarPaints paints(form->ProgressBar);
+        if (fromToolbar)
+            form->ToolButton15->click();
+        else
+            form->N24->trigger();
+        QCOMPARE(bytes(form->Source->text()), back);
+        QCOMPARE(form->Source->toPlainText(), shown);
+        QCOMPARE(panel(0), QString("Преобразование текста завершено!"));
+        QCOMPARE(form->Convert->text(), QString("Преобразовать!"));
+        QVERIFY(form->ProgressBar->isHidden());
+        QVERIFY(!paints.values.empty()); // drawn while the decoding held the thread
+        QCOMPARE(paints.values.back(), 100);
+        form->ConvertClick();
+        seams->fileToSave = dir->file("saved.wml");
+        form->N19Click();
+        QCOMPARE(bytes(readFile(dir->file("saved.wml"))), saved);
+        QVERIFY(errors->messages.empty());
+    }
+
+    // Every byte of a Windows-1251 text comes back from its conversion, the
+    // sample table's references and the bytes it leaves as they are alike.
+    void everyByteComesBackFromItsConversion() {
+        start();
+        std::string all;
+        for (int b = 1; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                all += static_cast<char>(b);
+        all += "\r\n&amp;";
+        form->Source->setText(all);
+        form->ConvertClick();
+        QVERIFY(bytes(form->Dest->text()).contains("&#x0430;"));
+        form->Source->setText("old");
+        form->N24->trigger();
+        QCOMPARE(bytes(form->Source->text()), bytes(all));
+        QCOMPARE(form->Source->encoding(), TextEncoding::Windows1251);
+    }
+
+    // The upper editor's capacity, set small: a decoding whose text would pass
+    // it is refused with the message and changes nothing.
+    void convertingBackPastTheCapacityChangesNothing_data() {
+        QTest::addColumn<QByteArray>("dest");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("edge: a result of exactly the capacity")
+            << QByteArray("&#x0430;&#1073;abcd") << true;
+        QTest::newRow("robustness: a result one byte more")
+            << QByteArray("&#x0430;&#1073;abcde") << false;
+    }
+    void convertingBackPastTheCapacityChangesNothing() {
+        QFETCH(QByteArray, dest);
+        QFETCH(bool, decodes);
+        start();
+        form->Source->setText("old");
+        form->Dest->setText(dest.toStdString());
+        form->CopyBtnClick(); // a status of its own in panel 0
+        form->Source->setCapacity(6);
+        form->N24->trigger();
+        if (decodes) {
+            QVERIFY(errors->messages.empty());
+            QCOMPARE(bytes(form->Source->text()), QByteArray("\xe0\xe1"
+                                                             "abcd"));
+            return;
+        }
+        QCOMPARE(errors->messages, std::vector<QString>{"Text exceeds memo capacity."});
+        QCOMPARE(bytes(form->Source->text()), QByteArray("old"));
+        QCOMPARE(bytes(form->Dest->text()), dest);
+        QCOMPARE(panel(0), QString("Текст из нижнего окна скопирован в буфер обмена!"));
+        QCOMPARE(form->Convert->text(), QString("Преобразовать!"));
+        QVERIFY(form->ProgressBar->isHidden());
+    }
+
+    void theWayBackHasItsHint() {
+        start(true, 1);
+        QTest::mouseMove(form->ToolButton15);
+        QCOMPARE(panel(0), QString("Выполняет обратное преобразование нижнего текста в символы"));
+        QVERIFY(!form->N24->icon().isNull());
     }
 
     // Forwarding ------------------------------------------------------------------

@@ -198,6 +198,31 @@ private slots:
         QCOMPARE(busy->barText, QString("Идет преобразование текста..."));
     }
 
+    // The way back shows the characters in the upper editor, and its button
+    // stands right after the conversion's with a picture of its own.
+    void theWayBackShowsTheCharactersInTheUpperEditor() {
+        start(1);
+        form->Dest->setText("&#x041F;&#x0440;&#x0438;&#x0432;&#x0435;&#x0442;!");
+        const QImage before = OnScreen(form.get());
+        const QRect source = AreaOf(form.get(), form->Source->viewport());
+        form->ToolButton15->click();
+        QApplication::processEvents();
+        QCOMPARE(form->Source->toPlainText(), QString("Привет!"));
+        const QImage after = OnScreen(form.get());
+        QVERIFY(SameIn(after, Rendered(form.get()), source));
+        QVERIFY(HasInk(after, source));
+        QVERIFY(source.contains(ChangedArea(before, after) & source));
+        QVERIFY(!SameIn(before, after, source));
+
+        const QRect convert = AreaOf(form.get(), form->ToolButton3);
+        const QRect back = AreaOf(form.get(), form->ToolButton15);
+        const QRect gapBefore = AreaOf(form.get(), form->ToolButton2);
+        QCOMPARE(back.left() - convert.right(), convert.left() - gapBefore.right()); // no gap
+        QCOMPARE(back.top(), convert.top());
+        QVERIFY(HasInk(after, back));
+        QVERIFY(after.copy(back) != after.copy(convert));
+    }
+
     void theSplitterCollapsesTheUpperPaneAtThirtyPixels_data() {
         QTest::addColumn<int>("draggedTo");
         QTest::addColumn<int>("upper");
@@ -246,9 +271,11 @@ private slots:
         const struct {
             QToolButton* button;
             Picture picture;
-        } buttons[] = {{form->ToolButton1, Picture::Open},   {form->ToolButton3, Picture::Convert},
-                       {form->ToolButton5, Picture::Save},   {form->ToolButton7, Picture::Copy},
-                       {form->ToolButton10, Picture::Clear}, {form->ToolButton14, Picture::Help}};
+        } buttons[] = {
+            {form->ToolButton1, Picture::Open},        {form->ToolButton3, Picture::Convert},
+            {form->ToolButton5, Picture::Save},        {form->ToolButton7, Picture::Copy},
+            {form->ToolButton10, Picture::Clear},      {form->ToolButton14, Picture::Help},
+            {form->ToolButton15, Picture::ConvertBack}};
         for (const auto& [button, picture] : buttons) {
             const QImage shown = button->icon().pixmap(16).toImage();
             const QImage own = QIcon(PictureFile(picture)).pixmap(16).toImage();
