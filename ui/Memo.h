@@ -5,7 +5,8 @@
 //   memo.text();            // "a\r\nb"
 //   memo.setText("\xd0\xb0", TextEncoding::Utf8); // "а", read and given back as UTF-8
 //
-// The editor keeps one block per line; the text reads the lines joined by CR LF.
+// The editor keeps one block per line, a line longer than LongLineChars in
+// several blocks; the text reads the lines joined by CR LF.
 // In a Windows-1251 text, what is typed or pasted is limited to what Windows-1251
 // holds ("?" for the rest); a UTF-8 text takes every character.
 #pragma once
@@ -51,6 +52,9 @@ public:
 
     // A text longer than this goes in piece by piece, each at most this long.
     static constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+    // A longer line is shown in blocks of this many characters, so that it is
+    // laid out as quickly as the lines of a text.
+    static constexpr int LongLineChars = 4096;
 
     std::size_t capacity() const { return capacity_; }
     // Another capacity than Capacity; tests set a small one.
@@ -77,6 +81,9 @@ private:
     bool assign(std::string_view text, TextEncoding encoding, const Progress& progress);
     QString decoded(std::string_view bytes) const;
     void insertInPieces(std::string_view text, const Progress& progress);
+    class LineInserter;
+    void breakLinesInserted(int from, int to, bool joinPreviousStep);
+    void stepOverGoingOn(const QKeyEvent* event);
     // What is typed or pasted, as the encoding can hold it.
     QString limited(QStringView text) const;
     bool holdsAll(QStringView text) const;
@@ -87,6 +94,9 @@ private:
     // were set or read, so that a big text is not encoded again and again.
     mutable std::optional<Text> known_;
     std::size_t capacity_ = Capacity;
+    // Some line of the text set is shown in several blocks (undo may bring
+    // such blocks back until another text is set).
+    bool linesCut_ = false;
 };
 
 } // namespace sorvinta

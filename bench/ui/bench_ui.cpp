@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,12 +41,38 @@ std::string sampleText(std::size_t size, bool oneLine) {
     return text;
 }
 
-template <class Step> double timed(const char* name, Step step) {
+// The longest time the window left its events waiting: a timer of 5 ms stands
+// in for the paints and pings of the desktop.
+class Waits {
+public:
+    Waits() {
+        QObject::connect(&timer_, &QTimer::timeout,
+                         [this] { longest_ = std::max(longest_, sinceTick_.restart()); });
+        timer_.start(5);
+    }
+    void restart() {
+        longest_ = 0;
+        sinceTick_.restart();
+    }
+    qint64 longestMilliseconds() {
+        longest_ = std::max(longest_, sinceTick_.elapsed());
+        return longest_;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer sinceTick_;
+    qint64 longest_ = 0;
+};
+
+template <class Step> double timed(const char* name, Waits& waits, Step step) {
     QElapsedTimer clock;
     clock.start();
+    waits.restart();
     step();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    std::printf("%-10s %7.3f s\n", name, seconds);
+    std::printf("%-10s %7.3f s   longest wait %4lld ms\n", name, seconds,
+                static_cast<long long>(waits.longestMilliseconds()));
     return seconds;
 }
 
@@ -72,9 +101,10 @@ int main(int argc, char* argv[]) {
 
     std::printf("input %zu MB%s\n", megabytes, oneLine ? " on one line" : "");
     double total = 0;
-    total += timed("open", [&] { form.N17Click(); });
-    total += timed("convert", [&] { form.ConvertClick(); });
-    total += timed("save", [&] { form.N19Click(); });
+    Waits waits;
+    total += timed("open", waits, [&] { form.N17Click(); });
+    total += timed("convert", waits, [&] { form.ConvertClick(); });
+    total += timed("save", waits, [&] { form.N19Click(); });
     std::printf("%-10s %7.3f s (output %.1f MB)\n", "total", total,
                 static_cast<double>(QFile(seams.output).size()) / (1 << 20));
     return 0;
