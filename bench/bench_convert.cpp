@@ -4,8 +4,8 @@
 #include "Convert.h"
 #include "Decode.h"
 #include "Encoding.h"
-#include "Utf8Convert.h"
 #include "SampleText.h"
+#include "Utf8Convert.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,9 @@ const std::string& sampleText() {
     return text;
 }
 
-const ConvTable& sampleTable() { return bench::SampleTable(SAMPLE_TABLE); }
+const ConvTable& sampleTable() {
+    return bench::SampleTable(SAMPLE_TABLE);
+}
 
 // One row per conversion path this CPU can run; the path is forced for the row.
 void BM_ConvertText(benchmark::State& state, ConvertPath path) {
@@ -73,9 +75,9 @@ const std::string& sampleReferences() {
     return references;
 }
 
-void BM_DecodeText(benchmark::State& state) {
+void decodeReferences(benchmark::State& state, TextEncoding encoding) {
     const std::string& references = sampleReferences();
-    const DecodeIndex index(sampleTable(), TextEncoding::Windows1251);
+    const DecodeIndex index(sampleTable(), encoding);
     int lastPercent = -1;
     for (auto _ : state) {
         Text out = DecodeText(references, index, [&](int p) { lastPercent = p; });
@@ -85,20 +87,15 @@ void BM_DecodeText(benchmark::State& state) {
     benchmark::DoNotOptimize(lastPercent);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * references.size()));
 }
+
+void BM_DecodeText(benchmark::State& state) {
+    decodeReferences(state, TextEncoding::Windows1251);
+}
 BENCHMARK(BM_DecodeText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same references read as UTF-8, decoded into the UTF-8 text.
 void BM_DecodeUtf8Text(benchmark::State& state) {
-    const std::string& references = sampleReferences();
-    const DecodeIndex index(sampleTable(), TextEncoding::Utf8);
-    int lastPercent = -1;
-    for (auto _ : state) {
-        Text out = DecodeText(references, index, [&](int p) { lastPercent = p; });
-        benchmark::DoNotOptimize(out.data());
-        state.counters["output_MiB"] = static_cast<double>(out.size()) / (1 << 20);
-    }
-    benchmark::DoNotOptimize(lastPercent);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * references.size()));
+    decodeReferences(state, TextEncoding::Utf8);
 }
 BENCHMARK(BM_DecodeUtf8Text)->Unit(benchmark::kMillisecond)->UseRealTime();
 

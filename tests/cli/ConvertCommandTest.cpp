@@ -79,6 +79,23 @@ protected:
         return ::run(dir, {std::move(args), std::move(input), std::nullopt, std::nullopt});
     }
 
+    // A call and what it gives: standard output exactly, a part of standard error.
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string out, err;
+    };
+    void expectEach(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            const std::string shown = ::testing::PrintToString(c.args);
+            const Outcome outcome = run(c.args, c.input);
+            EXPECT_EQ(outcome.status, c.status) << shown;
+            EXPECT_EQ(outcome.out, c.out) << shown;
+            EXPECT_THAT(outcome.err, HasSubstr(c.err)) << shown;
+        }
+    }
+
     TempDir dir;
 };
 
@@ -343,12 +360,7 @@ TEST_F(ConvertCommandTest, TextsInUtf8AndWindows1251) {
     WriteFile(dir.file("ascii.txt"), "plain\n");
     WriteFile(dir.file("utf16.txt"), std::string("\xFF\xFE\x30\x04\x0A\x00", 6));
     WriteFile(dir.file("utf8.tab"), "\xD0\xB0\r\n0430\r\n\xD0\x90\r\n0410\r\n");
-    const struct {
-        std::vector<std::string> args;
-        std::string input;
-        int status;
-        std::string out, err;
-    } cases[] = {
+    expectEach({
         {{"utf8.txt"}, "", 0, "&#x0430;&#x0410; \xD1\x8F\r\n", ""},
         {{"cp1251.txt"}, "", 0, "&#x0430;&#x0410; \xFF\r\n", ""},
         {{"-e", "auto", "utf8.txt"}, "", 0, "&#x0430;&#x0410; \xD1\x8F\r\n", ""},
@@ -378,14 +390,7 @@ TEST_F(ConvertCommandTest, TextsInUtf8AndWindows1251) {
         {{"-t", "utf8.tab", "cp1251.txt"}, "", 0, "&#x0430;&#x0410; \xFF\r\n", ""},
         {{"-t", "utf8.tab", "utf8.txt"}, "", 0, "&#x0430;&#x0410; \xD1\x8F\r\n", ""},
         {{"-e", "latin1", "utf8.txt"}, "", 2, "", "unknown encoding 'latin1'"},
-    };
-    for (const auto& c : cases) {
-        const std::string shown = ::testing::PrintToString(c.args);
-        const Outcome outcome = ::run(dir, {c.args, c.input, std::nullopt, std::nullopt});
-        EXPECT_EQ(outcome.status, c.status) << shown;
-        EXPECT_EQ(outcome.out, c.out) << shown;
-        EXPECT_THAT(outcome.err, HasSubstr(c.err)) << shown;
-    }
+    });
 }
 
 // A text whose first 64 KiB are valid UTF-8 is read as UTF-8; an invalid byte
@@ -545,12 +550,7 @@ TEST_F(ConvertCommandTest, DecodesReferencesBackIntoCharacters) {
     WriteFile(dir.file("utf8.wml"), "\xD1\x8F &#x0430;&#x00DF;");
     WriteFile(dir.file("invalid.wml"), "\xD1\x8F &#x0430;\xFF");
     WriteFile(dir.file("utf8.tab"), "\xD0\xB0\r\n0430\r\n\xC3\x9F\r\n00DF\r\n");
-    const struct {
-        std::vector<std::string> args;
-        std::string input;
-        int status;
-        std::string out, err; // standard output exactly; a part of standard error
-    } cases[] = {
+    expectEach({
         {{"-d", "page.wml"}, "", 0, "<p>\xE0\xC0\xE0 &#x0431;&amp;\r\n&#x0430</p>", ""},
         {{"--decode", "-"}, "&#x0410;\r&#x430;", 0, "\xC0\r\n\xE0", ""},
         {{"-d"}, std::string("&#x0430;\0&#x0430;", 17), 0, "\xE0", ""},
@@ -574,14 +574,7 @@ TEST_F(ConvertCommandTest, DecodesReferencesBackIntoCharacters) {
         {{"-d", "--strict", "page.wml"}, "", 2, "", "not with -d"},
         {{"-d", "--check-table"}, "", 2, "", "not with -d"},
         {{"-d", "--all=yes"}, "", 2, "", "takes no value"},
-    };
-    for (const auto& c : cases) {
-        const std::string shown = ::testing::PrintToString(c.args);
-        const Outcome outcome = ::run(dir, {c.args, c.input, std::nullopt, std::nullopt});
-        EXPECT_EQ(outcome.status, c.status) << shown;
-        EXPECT_EQ(outcome.out, c.out) << shown;
-        EXPECT_THAT(outcome.err, HasSubstr(c.err)) << shown;
-    }
+    });
 }
 
 // The conversion of files into a folder, decoded into another, gives back each
